@@ -1,0 +1,41 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CONTEST ?=
+
+.PHONY: all build run test test-asan bench clean deps test-deps
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+test-deps:
+	@bash tools/install-deps.sh --test
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+# Starts the logger in contest/, with the shipped prefix list copied in.
+run: build
+	@mkdir -p contest
+	@if [ -f data/ZOVIDA.DAT ] && [ ! -f contest/ZOVIDA.DAT ]; then cp data/ZOVIDA.DAT contest/; fi
+	@cd contest && ../$(BUILD)/ravnlog $(CONTEST)
+
+test: test-deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+test-asan: test-deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRAVN_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j$(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+
+bench: build
+	@$(BUILD)/ravn_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

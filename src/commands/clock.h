@@ -1,0 +1,22 @@
+// The running clock, the active work time and the time dialogs.
+#pragma once
+
+#include <string>
+
+#include "platform/dos.h"
+
+struct ClockState {
+    int TickDivider = 0;
+    std::string ClockText;
+    TickVector SavedTimerVector = nullptr;
+    bool WorkTimerOn = true;
+};
+extern ClockState Clock;
+
+void TickHandler();
+std::string MakeClockText();
+void SetPcClock();
+void EditQsoTime();
+void InstallTickHandler(); // saves the old vector and installs TickHandler
+void RemoveTickHandler();  // puts the saved vector back
+void ResetClockState();

@@ -1,0 +1,36 @@
+// The log in memory: slots allocated and numbered once at start-up.
+#pragma once
+
+#include <string>
+
+#include "core/qso_record.h"
+
+struct LogState {
+    // Slots 1..LogCapacity, and one spare above them for the entry being
+    // typed when the log is full (it is never stored).
+    QsoRecord* LogTable[MaxLogEntries + 2] = {};
+    int LogCapacity = 0;
+    int NextIndex = 1;   // first unused slot; the entry being typed
+    int CursorIndex = 1; // the entry under the cursor, 1..NextIndex
+    int CurrentBand = 4; // band and mode given to new entries
+    int CurrentMode = 1;
+    // Records of a .LOG file beyond LogCapacity, kept as read so that the
+    // rewrite at quit never loses them.
+    std::string OverflowRecords;
+};
+extern LogState Log;
+
+// Entry i of the log; slots above LogCapacity read as an empty entry.
+QsoRecord& LogEntry(int index);
+// True when the log has no free slot for the entry being typed.
+bool LogIsFull();
+
+// The bytes of the whole .LOG as the quit writes it: entries
+// 1..NextIndex - 1, then any records beyond the capacity.
+std::string LogFileImage();
+
+void AllocateLog();
+void ReleaseLog();
+void LoadLog();
+void SaveEntry(int index);
+void ResetLogState();

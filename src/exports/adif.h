@@ -1,0 +1,4 @@
+// The ADIF export, CONTEST.ADI.
+#pragma once
+
+void WriteAdif();

@@ -1,0 +1,37 @@
+// What the console needs from whatever stands behind it: the real terminal
+// or the headless console of the tests. Private to src/platform.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+struct ConsoleBackend {
+    void (*present)() = nullptr;               // show video memory and cursor
+    // Waits up to timeoutMs (-1: no limit) for keys; waitingForKey when the
+    // program reads a key (rather than delaying or testing for one).
+    void (*pollInput)(int timeoutMs, bool waitingForKey) = nullptr;
+    bool (*inputReady)() = nullptr;             // a key can be had without waiting
+    int64_t (*utcMicros)() = nullptr;           // system clock, UTC, microseconds since 1970
+    int64_t (*monoMicros)() = nullptr;          // monotonic clock, microseconds
+    void (*bell)() = nullptr;
+};
+extern ConsoleBackend Backend;
+
+// The DOS keyboard buffer: characters, or 0 followed by a scan code.
+extern std::deque<uint8_t> KeyBuffer;
+
+// Runs the installed tick handler for every tick that has passed, and the
+// termination handler when a signal asked for the end.
+void DeliverPendingEvents();
+// Milliseconds until the next tick is due while a handler is installed, else -1.
+int MillisecondsToNextTick();
+// Forgets ticks that passed while no handler was installed.
+void ResetTickDelivery();
+
+// Monotonic tick number (1193182 / 65536 per second) of a microsecond count.
+int64_t TickNumberAt(int64_t monoMicros);
+
+void UseTerminalBackend();
+
+// Puts the program clock back on the system clock (no offset).
+void ResetProgramClock();

@@ -1,0 +1,235 @@
+// Headless console for the tests: scripted keys, a virtual clock.
+#include "platform/headless.h"
+
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/dos.h"
+#include "platform/program_end.h"
+
+namespace {
+
+struct ScriptKey {
+    std::vector<uint8_t> bytes; // empty: a pause of waitMs
+    int arrival = -1;           // -1 typed on a wait, 0 ahead, >0 ms after the previous key
+    int waitMs = 0;
+};
+
+std::deque<ScriptKey> Script;
+int64_t VirtualMono = 0;
+int64_t VirtualUtcAtStart = 0;
+int64_t LastDelivery = 0;
+int Bells = 0;
+int IdlePolls = 0;
+
+struct KeyName {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+const std::vector<KeyName>& KeyNames() {
+    static const std::vector<KeyName> names = [] {
+        std::vector<KeyName> list = {
+            {"Enter", {13}}, {"Tab", {9}}, {"Esc", {27}}, {"BS", {8}}, {"Space", {32}},
+            {"Ctrl-Enter", {10}}, {"Ctrl-J", {10}}, {"Ctrl-C", {3}}, {"lt", {'<'}},
+            {"Up", {0, 0x48}}, {"Down", {0, 0x50}}, {"Left", {0, 0x4B}}, {"Right", {0, 0x4D}},
+            {"Home", {0, 0x47}}, {"End", {0, 0x4F}}, {"PgUp", {0, 0x49}}, {"PgDn", {0, 0x51}},
+            {"Ins", {0, 0x52}}, {"Del", {0, 0x53}}, {"Ctrl-Home", {0, 0x77}}, {"Ctrl-End", {0, 0x75}},
+            {"F11", {0, 0x85}}, {"F12", {0, 0x86}},
+        };
+        for (int i = 1; i <= 10; ++i) {
+            list.push_back({strdup(("F" + std::to_string(i)).c_str()), {0, static_cast<uint8_t>(0x3A + i)}});
+            list.push_back({strdup(("Alt-F" + std::to_string(i)).c_str()), {0, static_cast<uint8_t>(0x67 + i)}});
+        }
+        for (int i = 1; i <= 9; ++i)
+            list.push_back({strdup(("Alt-" + std::to_string(i)).c_str()), {0, static_cast<uint8_t>(0x77 + i)}});
+        static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+        static const uint8_t starts[] = {0x10, 0x1E, 0x2C};
+        for (int r = 0; r < 3; ++r)
+            for (int i = 0; rows[r][i]; ++i)
+                list.push_back({strdup((std::string("Alt-") + rows[r][i]).c_str()),
+                                {0, static_cast<uint8_t>(starts[r] + i)}});
+        return list;
+    }();
+    return names;
+}
+
+void AdvanceTo(int64_t mono) {
+    while (VirtualMono < mono) {
+        // Step tick by tick so that the handler sees the clock move.
+        VirtualMono = std::min(mono, VirtualMono + 54925);
+        DeliverPendingEvents();
+    }
+}
+
+bool NextKeyArrived() {
+    if (Script.empty() || Script.front().bytes.empty()) return false;
+    const ScriptKey& key = Script.front();
+    if (key.arrival == 0) return true;
+    if (key.arrival > 0) return VirtualMono >= LastDelivery + key.arrival * 1000LL;
+    return false;
+}
+
+void Deliver() {
+    ScriptKey key = Script.front();
+    Script.pop_front();
+    for (uint8_t b : key.bytes) KeyBuffer.push_back(b);
+    LastDelivery = VirtualMono;
+    IdlePolls = 0;
+}
+
+void HeadlessPresent() {}
+
+bool HeadlessInputReady() { return NextKeyArrived(); }
+
+void GuardIdle() {
+    // A loop that only tests for keys or delays with nothing left to type
+    // would never end: the run ends as if the script had run dry.
+    if (Script.empty() && ++IdlePolls > 200000) throw ProgramEnd{ScriptRanDry};
+}
+
+int64_t ArrivalTime(const ScriptKey& key) { return LastDelivery + key.arrival * 1000LL; }
+
+void HeadlessPoll(int timeoutMs, bool waitingForKey) {
+    if (NextKeyArrived()) {
+        Deliver();
+        return;
+    }
+    if (waitingForKey) {
+        if (Script.empty()) throw ProgramEnd{ScriptRanDry};
+        const ScriptKey& head = Script.front();
+        if (head.bytes.empty()) {
+            const int64_t until = VirtualMono + head.waitMs * 1000LL;
+            Script.pop_front();
+            AdvanceTo(until);
+            return;
+        }
+        if (head.arrival > 0) AdvanceTo(ArrivalTime(head));
+        Deliver(); // the operator types it now
+        return;
+    }
+    GuardIdle();
+    if (timeoutMs <= 0) return;
+    int64_t until = VirtualMono + timeoutMs * 1000LL;
+    if (!Script.empty() && !Script.front().bytes.empty() && Script.front().arrival > 0)
+        until = std::min(until, ArrivalTime(Script.front()));
+    AdvanceTo(until);
+    if (NextKeyArrived()) Deliver();
+}
+
+int64_t HeadlessUtc() { return VirtualUtcAtStart + VirtualMono; }
+int64_t HeadlessMono() { return VirtualMono; }
+void HeadlessBell() { ++Bells; }
+
+} // namespace
+
+int64_t UtcMicros(int year, int month, int day, int hour, int minute, int second) {
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yoe = year - era * 400;
+    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+    return ((days * 24 + hour) * 60 + minute) * 60000000LL + second * 1000000LL;
+}
+
+void HeadlessStart(int64_t utcMicros) {
+    Backend.present = HeadlessPresent;
+    Backend.pollInput = HeadlessPoll;
+    Backend.inputReady = HeadlessInputReady;
+    Backend.utcMicros = HeadlessUtc;
+    Backend.monoMicros = HeadlessMono;
+    Backend.bell = HeadlessBell;
+    Script.clear();
+    KeyBuffer.clear();
+    // The monotonic clock starts on a tick boundary far from zero.
+    VirtualMono = 1000000000LL;
+    VirtualUtcAtStart = utcMicros - VirtualMono;
+    LastDelivery = VirtualMono;
+    Bells = 0;
+    IdlePolls = 0;
+    ResetProgramClock();
+    std::memset(VideoRam, 0, sizeof VideoRam);
+    for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
+        VideoRam[2 * i] = ' ';
+        VideoRam[2 * i + 1] = 0x07;
+    }
+    Console = ConsoleState{};
+    SetTickVector(nullptr);
+    SetTerminationHandler(nullptr);
+    DosFaults = DosFaultPlan{};
+    DosRandomize(0);
+    RunErrorReport.clear();
+}
+
+void HeadlessType(const std::string& script) {
+    int arrival = -1;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        ScriptKey key;
+        if (script[i] == '<') {
+            const std::size_t close = script.find('>', i);
+            if (close == std::string::npos) throw std::invalid_argument("unclosed < in key script");
+            const std::string name = script.substr(i + 1, close - i - 1);
+            i = close;
+            if (name == "ahead") {
+                arrival = 0;
+                continue;
+            }
+            if (name.rfind("after:", 0) == 0) {
+                arrival = std::stoi(name.substr(6));
+                continue;
+            }
+            if (name.rfind("wait:", 0) == 0) {
+                key.waitMs = std::stoi(name.substr(5));
+                Script.push_back(key);
+                continue;
+            }
+            bool found = false;
+            for (const KeyName& entry : KeyNames())
+                if (name == entry.name) {
+                    key.bytes = entry.bytes;
+                    found = true;
+                    break;
+                }
+            if (!found) throw std::invalid_argument("unknown key <" + name + ">");
+        } else {
+            key.bytes = {static_cast<uint8_t>(script[i])};
+        }
+        key.arrival = arrival;
+        arrival = -1;
+        Script.push_back(key);
+    }
+}
+
+bool HeadlessScriptEmpty() { return Script.empty(); }
+
+void HeadlessAdvance(int64_t milliseconds) { AdvanceTo(VirtualMono + milliseconds * 1000); }
+
+int64_t HeadlessMonoMicros() { return VirtualMono; }
+
+int HeadlessBellCount() { return Bells; }
+
+uint8_t ScreenChar(int column, int row) { return VideoRam[((row - 1) * ScreenColumns + column - 1) * 2]; }
+
+uint8_t ScreenAttr(int column, int row) { return VideoRam[((row - 1) * ScreenColumns + column - 1) * 2 + 1]; }
+
+std::string ScreenText(int column, int row, int length) {
+    std::string text;
+    for (int i = 0; i < length && column + i <= ScreenColumns; ++i)
+        text.push_back(static_cast<char>(ScreenChar(column + i, row)));
+    return text;
+}
+
+std::string ScreenRow(int row) { return ScreenText(1, row, ScreenColumns); }
+
+std::string ScreenDump() {
+    std::string dump;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        std::string line = ScreenRow(row);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        dump += line + "\n";
+    }
+    return dump;
+}

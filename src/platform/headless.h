@@ -1,0 +1,35 @@
+// The headless console: keys come from a script, the clock is driven by the
+// test, the screen is read back as text and attributes.
+//
+// Script syntax: plain characters stand for themselves; <Name> is a key by
+// name (Enter, Tab, Esc, BS, Space, Up, Down, Left, Right, Home, End, PgUp,
+// PgDn, Ins, Del, Ctrl-Home, Ctrl-End, Ctrl-Enter, Ctrl-J, Ctrl-C, F1..F12,
+// Alt-A..Alt-Z, Alt-1..Alt-9, Alt-F1..Alt-F10, lt for "<").
+// A key is typed when the program waits for one. Modifiers for the next key:
+// <ahead> it is already in the buffer when the key before it is read;
+// <after:N> it arrives N ms after the key before it was read.
+// <wait:N> lets N ms pass when the program next waits for a key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Resets the platform (screen, console, keyboard, clock, tick vector,
+// faults, random generator) and makes the headless console current, its
+// clock set to the UTC time given (microseconds since 1970).
+void HeadlessStart(int64_t utcMicros);
+void HeadlessType(const std::string& script);
+bool HeadlessScriptEmpty();
+void HeadlessAdvance(int64_t milliseconds); // lets time pass, delivering ticks
+int64_t HeadlessMonoMicros();
+int HeadlessBellCount();
+
+// Microseconds since 1970 of a UTC date and time.
+int64_t UtcMicros(int year, int month, int day, int hour, int minute, int second);
+
+// The screen, 1-based columns and rows.
+std::string ScreenRow(int row);                       // 80 code page 437 bytes
+std::string ScreenText(int column, int row, int length);
+uint8_t ScreenChar(int column, int row);
+uint8_t ScreenAttr(int column, int row);
+std::string ScreenDump();                             // 25 rows, trailing blanks cut

@@ -1,0 +1,32 @@
+// Program end, run-time errors, the heap error and the random generator.
+#include <new>
+
+#include "platform/backend.h"
+#include "platform/dos.h"
+#include "platform/program_end.h"
+
+std::string RunErrorReport;
+
+namespace {
+uint32_t RandomSeed = 0;
+}
+
+void DosExit(int code) {
+    SetTickVector(nullptr);
+    throw ProgramEnd{code};
+}
+
+void RunError(int code, const std::string& place) {
+    RunErrorReport = "Runtime error " + std::to_string(code) + " at " + place;
+    DosExit(code);
+}
+
+void HeapOverflow(const char* operation) { RunError(203, operation); }
+
+void DosRandomize(uint32_t seed) { RandomSeed = seed; }
+
+uint32_t DosRandom(uint32_t range) {
+    // The linear congruence of the classic Pascal run-time.
+    RandomSeed = RandomSeed * 134775813u + 1u;
+    return range == 0 ? 0 : static_cast<uint32_t>((static_cast<uint64_t>(RandomSeed) * range) >> 32);
+}

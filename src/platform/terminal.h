@@ -1,0 +1,31 @@
+// The real terminal behind the console: draws the 80 x 25 video memory
+// through ncursesw and delivers the bytes the terminal sends.
+#pragma once
+
+#include <cstdint>
+
+enum class CursorShape : uint8_t { Hidden, Underline, Block };
+
+// Puts the terminal into full-screen raw mode and asks for the key modes the
+// decoder understands. False when stdin/stdout is not a terminal.
+bool TerminalOpen();
+
+// Shows the 4000 bytes of video memory (cell i: character at 2i, attribute
+// at 2i + 1, code page 437 and PC colours) and the cursor at 0-based screen
+// column and row. Only what changed since the last call is sent.
+void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, CursorShape shape);
+
+// Waits up to timeoutMs (-1: no limit) for bytes from the terminal, also
+// handling a resize on the way; returns how many bytes were stored (0 on
+// timeout). Never blocks longer than asked.
+int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs);
+
+// The speaker stands in as the terminal bell.
+void TerminalBell();
+
+// Gives the terminal back as it was found: modes reset, normal screen, cooked
+// mode. Safe to call more than once and from a signal handler's exit path.
+void TerminalClose();
+
+// Bytes written to the terminal so far (for the benchmarks).
+uint64_t TerminalBytesWritten();

@@ -1,0 +1,178 @@
+// Video memory and the text console drawn into it: window, cursor,
+// attribute, writes that wrap and scroll inside the window.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/dos.h"
+
+uint8_t VideoRam[VideoBytes];
+uint8_t BiosVideoMode = 3;
+uint8_t BiosScreenWidth = ScreenColumns;
+bool CheckSnow = false;
+ConsoleState Console;
+
+namespace {
+
+uint8_t* CellAt(int column, int row) { return VideoRam + (row * ScreenColumns + column) * 2; }
+
+void ScrollWindowUp() {
+    const int width = Console.windMaxX - Console.windMinX + 1;
+    for (int row = Console.windMinY; row < Console.windMaxY; ++row)
+        std::memmove(CellAt(Console.windMinX, row), CellAt(Console.windMinX, row + 1), width * 2);
+    uint8_t* last = CellAt(Console.windMinX, Console.windMaxY);
+    for (int i = 0; i < width; ++i) {
+        last[2 * i] = ' ';
+        last[2 * i + 1] = Console.textAttr;
+    }
+}
+
+void LineFeed() {
+    if (Console.cursorY < Console.windMaxY)
+        ++Console.cursorY;
+    else
+        ScrollWindowUp();
+}
+
+} // namespace
+
+void Window(int x1, int y1, int x2, int y2) {
+    if (x1 < 1 || y1 < 1 || x2 > ScreenColumns || y2 > ScreenRows || x1 > x2 || y1 > y2) return;
+    Console.windMinX = x1 - 1;
+    Console.windMinY = y1 - 1;
+    Console.windMaxX = x2 - 1;
+    Console.windMaxY = y2 - 1;
+    Console.cursorX = Console.windMinX;
+    Console.cursorY = Console.windMinY;
+}
+
+void ClrScr() {
+    for (int row = Console.windMinY; row <= Console.windMaxY; ++row)
+        for (int column = Console.windMinX; column <= Console.windMaxX; ++column) {
+            uint8_t* cell = CellAt(column, row);
+            cell[0] = ' ';
+            cell[1] = Console.textAttr;
+        }
+    Console.cursorX = Console.windMinX;
+    Console.cursorY = Console.windMinY;
+}
+
+void GotoXY(int x, int y) {
+    const int column = Console.windMinX + x - 1;
+    const int row = Console.windMinY + y - 1;
+    if (x < 1 || y < 1 || column > Console.windMaxX || row > Console.windMaxY) return;
+    Console.cursorX = column;
+    Console.cursorY = row;
+}
+
+int WhereX() { return Console.cursorX - Console.windMinX + 1; }
+int WhereY() { return Console.cursorY - Console.windMinY + 1; }
+
+void TextColor(int colour) {
+    Console.textAttr = (Console.textAttr & 0x70) | (colour & 0x0F) | ((colour & 0x10) ? 0x80 : 0);
+}
+
+void TextBackground(int colour) {
+    Console.textAttr = (Console.textAttr & 0x8F) | ((colour & 0x07) << 4);
+}
+
+void TextAttrSet(uint8_t attr) { Console.textAttr = attr; }
+
+void WriteChar(char c) {
+    switch (c) {
+    case '\r':
+        Console.cursorX = Console.windMinX;
+        return;
+    case '\n':
+        LineFeed();
+        return;
+    case '\b':
+        if (Console.cursorX > Console.windMinX) --Console.cursorX;
+        return;
+    case '\a':
+        if (Backend.bell) Backend.bell();
+        return;
+    default:
+        break;
+    }
+    uint8_t* cell = CellAt(Console.cursorX, Console.cursorY);
+    cell[0] = static_cast<uint8_t>(c);
+    cell[1] = Console.textAttr;
+    if (Console.cursorX < Console.windMaxX) {
+        ++Console.cursorX;
+    } else {
+        Console.cursorX = Console.windMinX;
+        LineFeed();
+    }
+}
+
+void WriteText(std::string_view text) {
+    for (char c : text) WriteChar(c);
+}
+
+void WriteNum(long value, int width) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%*ld", width, value);
+    WriteText(buffer);
+}
+
+void WriteReal(double value, int width, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
+    WriteText(buffer);
+}
+
+void WriteLn() {
+    WriteChar('\r');
+    WriteChar('\n');
+}
+
+std::string ReadLn(std::size_t maxLength) {
+    std::string line;
+    for (;;) {
+        const int key = ReadKey();
+        if (key == 0) {
+            ReadKey(); // an extended key has no place in a typed line
+            continue;
+        }
+        if (key == 13) break;
+        if (key == 8) {
+            if (!line.empty()) {
+                line.pop_back();
+                WriteText("\b \b");
+            }
+        } else if (key == 27) {
+            while (!line.empty()) {
+                line.pop_back();
+                WriteText("\b \b");
+            }
+        } else if (key >= 32 && line.size() < maxLength) {
+            line.push_back(static_cast<char>(key));
+            WriteChar(static_cast<char>(key));
+        }
+    }
+    WriteLn();
+    return line;
+}
+
+void BiosSetCursorType(uint8_t startLine, uint8_t endLine) {
+    if (startLine & 0x20)
+        Console.shape = CursorShape::Hidden;
+    else if (endLine - startLine >= 4)
+        Console.shape = CursorShape::Block;
+    else
+        Console.shape = CursorShape::Underline;
+}
+
+void BiosReadCharAttr(uint8_t& character, uint8_t& attribute) {
+    const uint8_t* cell = CellAt(Console.cursorX, Console.cursorY);
+    character = cell[0];
+    attribute = cell[1];
+}
+
+void BiosWriteCharAttr(uint8_t character, uint8_t attribute) {
+    uint8_t* cell = CellAt(Console.cursorX, Console.cursorY);
+    cell[0] = character;
+    cell[1] = attribute;
+}

@@ -1,0 +1,34 @@
+// Home stations, provinces, multipliers, duplicates and points.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/qso_record.h"
+
+constexpr int MultSlots = 200;
+
+struct ScoringState {
+    ShortString<5> WorkedMults[BandCount + 1][MultSlots + 1]; // [band][slot], both from 1
+    int BandMultCount[BandCount + 1];
+    int BandQsoCount[BandCount + 1];
+    long BandPoints[BandCount + 1];
+    int ModeQsoCount[ModeCount + 1];
+    bool CallIsDupe;
+    bool Call2IsDupe;
+};
+extern ScoringState Scoring;
+
+bool IsHomeCall(std::string_view call);
+int BandIndexOf(std::string_view label);
+int ModeIndexOf(std::string_view letter);
+bool IsProvinceLetter(std::string_view text);
+bool CheckHomeMult(int index);
+bool CheckForeignMult(int index);
+void ScoreNewEntry(int index);
+void CountEntry(int index);
+void ClearScoring();
+void RescoreAfterEdit(int index);
+std::string DupeKey(std::string_view call);
+bool CheckDupeCall(std::string_view call);
+bool CheckDupeCall2(std::string_view call2);

@@ -1,0 +1,440 @@
+// Runs build/cty2zovida on small country files and checks the prefix lists it writes, and
+// checks the shipped data/ZOVIDA.DAT by the rules the log loads it with.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Converter = RAVN_BINARY_DIR "/cty2zovida";
+const std::string MiniCty = RAVN_SOURCE_DIR "/tests/tools/fixtures/mini_cty.dat";
+const std::string ShippedList = RAVN_SOURCE_DIR "/data/ZOVIDA.DAT";
+const std::string DebianCty = "/usr/share/hamradio-files/cty.dat";
+
+struct Entry {
+  std::string Prefix;
+  std::string Name;  // as the log holds it: five characters, blanks included
+  int Points = 0;
+};
+
+struct Found {
+  std::string Name;
+  int Points = 0;
+  bool operator==(const Found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Found& found) {
+  return out << "'" << found.Name << "' " << found.Points;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Padded(std::string name) {
+  name.resize(5, ' ');
+  return name;
+}
+
+struct TempDir {
+  fs::path Path;
+  TempDir() {
+    Path = fs::temp_directory_path() / ("cty2zovida-" + std::to_string(std::random_device{}()));
+    fs::create_directories(Path);
+  }
+  ~TempDir() { fs::remove_all(Path); }
+};
+
+struct ConverterRun {
+  bool Ok = false;
+  std::string Out;
+  std::string Err;
+};
+
+ConverterRun RunConverter(const TempDir& dir, const std::string& args) {
+  const fs::path out = dir.Path / "out.dat";
+  const fs::path err = dir.Path / "err.txt";
+  const std::string command = "'" + Converter + "' " + args + " >'" + out.string() + "' 2>'" +
+                              err.string() + "'";
+  ConverterRun run;
+  run.Ok = std::system(command.c_str()) == 0;
+  run.Out = ReadBytes(out);
+  run.Err = ReadBytes(err);
+  return run;
+}
+
+ConverterRun ConvertText(const TempDir& dir, const std::string& cty, const std::string& name = "cty.dat") {
+  WriteBytes(dir.Path / name, cty);
+  return RunConverter(dir, "'" + (dir.Path / name).string() + "'");
+}
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+struct PrefixList {
+  std::vector<std::string> Headings;
+  std::vector<Entry> Entries;
+};
+
+// The log's reading of ZOVIDA.DAT: lines cut at 255 characters, "#" second echoes, a digit
+// 0-3 first makes a data line whose items follow its first comma, each ended by a comma.
+PrefixList LoadLikeTheLog(const std::string& bytes) {
+  PrefixList list;
+  std::string item;
+  for (std::string line : SplitCrLf(bytes)) {
+    line.resize(std::min<std::size_t>(line.size(), 255));
+    if (line.size() >= 2 && line[1] == '#') list.Headings.push_back(line);
+    if (line.empty() || line[0] < '0' || line[0] > '3') continue;
+    const std::string name = line.size() > 2 ? line.substr(2, 5) : "";
+    const std::size_t comma = line.find(',');
+    for (std::size_t i = comma == std::string::npos ? 0 : comma + 1; i < line.size(); ++i) {
+      if (line[i] == ' ') continue;
+      if (line[i] != ',') {
+        if (item.size() < 9) item += line[i];
+        continue;
+      }
+      list.Entries.push_back({item, name, line[0] - '0'});
+      item.clear();
+    }
+  }
+  return list;
+}
+
+Found Lookup(const std::vector<Entry>& table, std::string call) {
+  for (; !call.empty(); call.pop_back()) {
+    for (const Entry& entry : table) {
+      if (entry.Prefix == call) return {entry.Name, entry.Points};
+    }
+  }
+  return {};
+}
+
+// The whole prefix list a country file stands for, in file order: every plain prefix, and
+// the exact calls without "/" of a multiplier that has no plain prefix.
+std::vector<Entry> FullListOf(const std::string& cty) {
+  const std::map<std::string, std::string> wae = {{"GM/s", "GM"}, {"TA1", "TA"}};
+  struct Block {
+    std::string Continent, Main;
+    std::vector<std::string> Items;
+  };
+  std::vector<Block> blocks;
+  std::stringstream entities(cty);
+  std::string text;
+  while (std::getline(entities, text, ';')) {
+    text.erase(0, text.find_first_not_of(" \r\n"));
+    if (text.empty()) continue;
+    const std::size_t headerEnd = text.find('\n');
+    std::vector<std::string> fields;
+    std::stringstream header(text.substr(0, headerEnd));
+    for (std::string field; std::getline(header, field, ':');) {
+      fields.push_back(std::regex_replace(field, std::regex("\\s"), ""));
+    }
+    Block block{fields[3], fields[7], {}};
+    std::stringstream items(std::regex_replace(text.substr(headerEnd), std::regex("\\s"), ""));
+    for (std::string item; std::getline(items, item, ',');) {
+      block.Items.push_back(std::regex_replace(item, std::regex("[(\\[<{~].*"), ""));
+    }
+    if (block.Main[0] == '*') block.Main = wae.at(block.Main.substr(1));
+    blocks.push_back(block);
+  }
+  std::map<std::string, int> points;
+  std::set<std::string> plain;
+  for (const Block& block : blocks) {
+    for (const std::string& item : block.Items) {
+      if (item[0] != '=') plain.insert(block.Main);
+    }
+    if (points.contains(block.Main)) continue;
+    const bool home = std::count(block.Items.begin(), block.Items.end(), "SP") > 0;
+    points[block.Main] = home ? 0 : block.Continent == "EU" ? 1 : 3;
+  }
+  std::vector<Entry> full;
+  for (const Block& block : blocks) {
+    for (std::string item : block.Items) {
+      if (item[0] == '=') {
+        if (plain.contains(block.Main) || item.find('/') != std::string::npos ||
+            item.starts_with("=VER")) {
+          continue;
+        }
+        item.erase(0, 1);
+      }
+      full.push_back({item, Padded(block.Main), points[block.Main]});
+    }
+  }
+  return full;
+}
+
+std::vector<std::string> PrefixesOf(const PrefixList& list, const std::string& name) {
+  std::vector<std::string> prefixes;
+  for (const Entry& entry : list.Entries) {
+    if (entry.Name == Padded(name)) prefixes.push_back(entry.Prefix);
+  }
+  return prefixes;
+}
+
+// Line shape every data line must have, so that the log reads exactly the intended items.
+void ExpectWellFormed(const std::string& bytes) {
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_TRUE(bytes.ends_with("\r\n"));
+  bool inHeadings = true;
+  int headings = 0;
+  for (const std::string& line : SplitCrLf(bytes)) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "line end other than CR LF";
+    EXPECT_LE(line.size(), 250u) << line;
+    if (line.size() >= 2 && line[1] == '#') {
+      EXPECT_TRUE(inHeadings) << "heading after data: " << line;
+      EXPECT_LE(line.size(), 79u) << "heading wider than the screen: " << line;
+      ++headings;
+      continue;
+    }
+    inHeadings = false;
+    ASSERT_GE(line.size(), 10u) << line;
+    EXPECT_TRUE(line[0] >= '0' && line[0] <= '3') << line;
+    EXPECT_EQ(line[1], ' ') << line;
+    EXPECT_EQ(line.find(','), 7u) << line;
+    EXPECT_EQ(line.back(), ',') << line;
+    EXPECT_EQ(line.find(",,"), std::string::npos) << line;
+    EXPECT_EQ(line.find(' ', 8), std::string::npos) << line;
+  }
+  EXPECT_GE(headings, 2);
+  EXPECT_LE(headings, 4);
+}
+
+void ExpectEachPrefixOnce(const PrefixList& list) {
+  std::set<std::string> seen;
+  std::map<std::string, int> pointsOf;
+  for (const Entry& entry : list.Entries) {
+    EXPECT_TRUE(seen.insert(entry.Prefix).second) << "prefix twice: " << entry.Prefix;
+    EXPECT_FALSE(entry.Prefix.empty());
+    EXPECT_LE(entry.Prefix.size(), 9u) << entry.Prefix;
+    const auto [it, added] = pointsOf.emplace(entry.Name, entry.Points);
+    EXPECT_EQ(it->second, entry.Points) << "multiplier with two points values: " << entry.Name;
+  }
+}
+
+class MiniCountryFile : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Cty = ReadBytes(MiniCty);
+    TempDir dir;
+    const ConverterRun run = RunConverter(dir, "'" + MiniCty + "'");
+    ASSERT_TRUE(run.Ok) << run.Err;
+    Output = run.Out;
+    List = LoadLikeTheLog(Output);
+  }
+  static inline std::string Cty;
+  static inline std::string Output;
+  static inline PrefixList List;
+};
+
+TEST_F(MiniCountryFile, WritesWellFormedLinesAndHeadingsNamingTheSource) {
+  ExpectWellFormed(Output);
+  ExpectEachPrefixOnce(List);
+  ASSERT_EQ(List.Headings.size(), 2u);
+  EXPECT_NE(List.Headings[0].find("mini_cty.dat"), std::string::npos) << List.Headings[0];
+  EXPECT_NE(List.Headings[0].find("VER20230101"), std::string::npos) << List.Headings[0];
+  EXPECT_NE(List.Headings[1].find("AD1C"), std::string::npos) << List.Headings[1];
+  EXPECT_NE(List.Headings[1].find("MIT"), std::string::npos) << List.Headings[1];
+  EXPECT_TRUE(Output.starts_with("*#"));
+}
+
+TEST_F(MiniCountryFile, OneMultiplierPerDxccEntityWithWaeEntitiesFolded) {
+  std::set<std::string> names;
+  for (const Entry& entry : List.Entries) names.insert(entry.Name);
+  const std::set<std::string> expected = {Padded("SP"),  Padded("3D2"),  Padded("3D2/c"),
+                                          Padded("DL"),  Padded("GM"),   Padded("TA"),
+                                          Padded("UA"),  Padded("UA9"),  Padded("R1FJ"),
+                                          Padded("K"),   Padded("KH6"),  Padded("VE")};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(PrefixesOf(List, "TA"), (std::vector<std::string>{"TA", "TB", "TC", "YM1"}));
+}
+
+struct CallCase {
+  const char* Call;
+  const char* Name;
+  int Points;
+};
+
+TEST_F(MiniCountryFile, CallsFindTheirMultiplierAndPoints) {
+  const CallCase cases[] = {
+      {"SP5ABC", "SP", 0},      {"3Z0X", "SP", 0},       {"HF1A", "SP", 0},
+      {"DL1ABC", "DL", 1},      {"DR5X", "DL", 1},       {"Y21AB", "DL", 1},
+      {"GM4XYZ", "GM", 1},      {"GM0AVR", "GM", 1},     {"2M0ZET", "GM", 1},
+      {"YM1ABC", "TA", 3},      {"TA1AB", "TA", 3},      {"TC2X", "TA", 3},
+      {"R9ABC", "UA", 1},       {"R9BC", "UA9", 3},      {"RA9AA", "UA9", 3},
+      {"UA9XX", "UA9", 3},      {"UA3A", "UA", 1},       {"RI1FJ", "R1FJ", 1},
+      {"3D2AB", "3D2", 3},      {"3D2CR", "3D2/c", 3},   {"3D20CR", "3D2/c", 3},
+      {"3D2CI", "3D2/c", 3},    {"W1AW", "K", 3},        {"KH6ABC", "KH6", 3},
+      {"VE3ABC", "VE", 3},      {"3D5X", "", 0},         {"QQ1AB", "", 0},
+  };
+  for (const CallCase& c : cases) {
+    const Found expected = *c.Name ? Found{Padded(c.Name), c.Points} : Found{};
+    EXPECT_EQ(Lookup(List.Entries, c.Call), expected) << c.Call;
+  }
+}
+
+TEST_F(MiniCountryFile, ExactCallsOnlyWhereAnEntityHasNoPlainPrefix) {
+  EXPECT_EQ(PrefixesOf(List, "3D2/c"), (std::vector<std::string>{"3D20CR", "3D2C"}));
+  std::set<std::string> prefixes;
+  for (const Entry& entry : List.Entries) prefixes.insert(entry.Prefix);
+  for (const char* dropped : {"3D5X", "SP0RAVN", "DL0XYZ", "GB0XXX", "2M0ZET", "GM0AVR",
+                              "R9ABC", "R9XYZ", "KH6ABC", "VER20230101"}) {
+    EXPECT_FALSE(prefixes.contains(dropped)) << dropped;
+  }
+  for (const Entry& entry : List.Entries) {
+    EXPECT_EQ(entry.Prefix.find_first_of("/=()[]<>{}~"), std::string::npos) << entry.Prefix;
+  }
+}
+
+TEST_F(MiniCountryFile, PruningDropsOnlyPrefixesThatChangeNoLookup) {
+  const std::vector<Entry> full = FullListOf(Cty);
+  std::set<std::string> calls;
+  for (const Entry& entry : full) {
+    for (std::size_t n = 1; n <= entry.Prefix.size(); ++n) calls.insert(entry.Prefix.substr(0, n));
+    for (const char* tail : {"A", "0", "1AB", "9Z", "FA"}) calls.insert(entry.Prefix + tail);
+  }
+  for (const std::string& call : calls) {
+    EXPECT_EQ(Lookup(List.Entries, call), Lookup(full, call)) << call;
+  }
+  // A prefix under a shorter one of the same entity goes; one that returns to its entity
+  // below a prefix of another entity stays.
+  EXPECT_EQ(PrefixesOf(List, "UA"), (std::vector<std::string>{"R", "U", "R9A"}));
+  EXPECT_EQ(PrefixesOf(List, "UA9"), (std::vector<std::string>{"R0", "R8", "R9", "RA9", "UA0", "UA9"}));
+  EXPECT_EQ(PrefixesOf(List, "DL").size(), 20u) << "DA0 is the one redundant German prefix";
+}
+
+TEST_F(MiniCountryFile, CrLfInputAndRepeatedRunsGiveTheSameBytes) {
+  std::string crlf;
+  for (char c : Cty) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  TempDir dir;
+  const ConverterRun run = ConvertText(dir, crlf, "mini_cty.dat");
+  ASSERT_TRUE(run.Ok) << run.Err;
+  EXPECT_EQ(run.Out, Output);
+}
+
+std::string GeneratedCty(int prefixes) {
+  std::string cty = "Testland:  1:  1:  AS:  0.00:  0.00:  0.0:  QQ:\n   ";
+  for (int i = 0; i < prefixes; ++i) {
+    cty += "Q" + std::to_string(10000 + i) + (i + 1 < prefixes ? ",\n   " : ";\n");
+  }
+  return cty;
+}
+
+TEST(Cty2Zovida, LongListsContinueOnLinesWithTheSameHead) {
+  TempDir dir;
+  const ConverterRun run = ConvertText(dir, GeneratedCty(300));
+  ASSERT_TRUE(run.Ok) << run.Err;
+  ExpectWellFormed(run.Out);
+  const std::vector<std::string> lines = SplitCrLf(run.Out);
+  ASSERT_GT(lines.size(), 2u + 5u);
+  for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with("3 QQ   ,Q"));
+  const PrefixList list = LoadLikeTheLog(run.Out);
+  ASSERT_EQ(list.Entries.size(), 300u);
+  EXPECT_EQ(list.Entries.front().Prefix, "Q10000");
+  EXPECT_EQ(list.Entries.back().Prefix, "Q10299");
+}
+
+TEST(Cty2Zovida, RefusesMoreEntriesThanTheLogHolds) {
+  TempDir dir;
+  const ConverterRun full = ConvertText(dir, GeneratedCty(3500));
+  ASSERT_TRUE(full.Ok) << full.Err;
+  EXPECT_EQ(LoadLikeTheLog(full.Out).Entries.size(), 3500u);
+  const ConverterRun over = ConvertText(dir, GeneratedCty(3501));
+  EXPECT_FALSE(over.Ok);
+  EXPECT_TRUE(over.Out.empty());
+  EXPECT_NE(over.Err.find("3501"), std::string::npos) << over.Err;
+}
+
+TEST(Cty2Zovida, FailsWithAMessageOnBadInput) {
+  TempDir dir;
+  const std::string header = "Testland:  1:  1:  EU:  0.00:  0.00:  0.0:  ";
+  const struct {
+    const char* What;
+    std::string Args;
+  } cases[] = {
+      {"no argument", ""},
+      {"two arguments", "a b"},
+      {"missing file", "'" + (dir.Path / "none.dat").string() + "'"},
+      {"directory", "'" + dir.Path.string() + "'"},
+  };
+  for (const auto& c : cases) {
+    const ConverterRun run = RunConverter(dir, c.Args);
+    EXPECT_FALSE(run.Ok) << c.What;
+    EXPECT_FALSE(run.Err.empty()) << c.What;
+  }
+  const struct {
+    const char* What;
+    std::string Cty;
+  } files[] = {
+      {"empty file", ""},
+      {"no closing semicolon", header + "QQ:\n    QQ,QR,\n"},
+      {"short entity line", "Testland: 1: 1: EU: QQ:\n    QQ;\n"},
+      {"main prefix too long", header + "QQ/abc:\n    QQ;\n"},
+      {"unknown WAE entity", header + "QQ:\n    QQ;\n" + header + "*QQ/x:\n    QQ1;\n"},
+  };
+  for (const auto& f : files) {
+    const ConverterRun run = ConvertText(dir, f.Cty);
+    EXPECT_FALSE(run.Ok) << f.What;
+    EXPECT_TRUE(run.Out.empty()) << f.What;
+    EXPECT_FALSE(run.Err.empty()) << f.What;
+  }
+}
+
+TEST(ShippedPrefixList, LoadsWithinTheTableAndScoresWellKnownCalls) {
+  const std::string bytes = ReadBytes(ShippedList);
+  ExpectWellFormed(bytes);
+  const PrefixList list = LoadLikeTheLog(bytes);
+  EXPECT_LE(list.Entries.size(), 3500u);
+  ExpectEachPrefixOnce(list);
+  const CallCase cases[] = {
+      {"DL1ABC", "DL", 1},  {"G3ABC", "G", 1},     {"GM4XYZ", "GM", 1},  {"W1AW", "K", 3},
+      {"VE3ABC", "VE", 3},  {"JA1XYZ", "JA", 3},   {"UA9ABC", "UA9", 3}, {"UA2FAA", "UA2", 1},
+      {"EA8XX", "EA8", 3},  {"4X1AB", "4X", 3},    {"KH6XX", "KH6", 3},  {"VP2EXX", "VP2E", 3},
+      {"9A1A", "9A", 1},    {"OH0X", "OH0", 1},    {"SV9ABC", "SV9", 1}, {"ZS1AB", "ZS", 3},
+      {"SP5ABC", "SP", 0},  {"IT9ABC", "I", 1},    {"TA1AB", "TA", 3},   {"GM0AVR", "GM", 1},
+  };
+  for (const CallCase& c : cases) {
+    EXPECT_EQ(Lookup(list.Entries, c.Call), (Found{Padded(c.Name), c.Points})) << c.Call;
+  }
+}
+
+TEST(ShippedPrefixList, IsTheConverterOutputForDebiansCountryFile) {
+  if (!fs::exists(DebianCty)) GTEST_SKIP() << DebianCty << " is not installed";
+  TempDir dir;
+  const ConverterRun run = RunConverter(dir, "'" + DebianCty + "'");
+  ASSERT_TRUE(run.Ok) << run.Err;
+  const std::string shipped = ReadBytes(ShippedList);
+  if (run.Out != shipped && SplitCrLf(run.Out)[0] != SplitCrLf(shipped)[0]) {
+    GTEST_SKIP() << "installed country file is another version than the shipped list";
+  }
+  EXPECT_EQ(run.Out, shipped);
+}
+
+}  // namespace
