@@ -1,5 +1,6 @@
 // The program clock: the system's UTC time plus an offset that the DOS
 // set-time and set-date services change. The system clock is never touched.
+#include <algorithm>
 #include <ctime>
 
 #include "platform/backend.h"
@@ -49,7 +50,10 @@ int DaysInMonth(int year, int month) {
 uint32_t BiosTickCount() {
     const int64_t micros = ProgramMicros();
     const int64_t ofDay = micros - FloorDiv(micros, MicrosPerDay) * MicrosPerDay;
-    return static_cast<uint32_t>((static_cast<__int128>(ofDay) * 1193182) / (65536LL * 1000000));
+    const int64_t ticks = static_cast<int64_t>((static_cast<__int128>(ofDay) * 1193182) / (65536LL * 1000000));
+    // The BIOS count rolls over at 1573040, a fraction of a second before
+    // the day ends.
+    return static_cast<uint32_t>(std::min<int64_t>(ticks, TicksPerDay - 1));
 }
 
 void DosGetTime(int& hour, int& minute, int& second, int& hundredths) {

@@ -95,9 +95,11 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& nam
 
 } // namespace
 
+// A name is there when the folder has an entry of that name, as a DOS
+// directory search sees it (a dangling link is there, and fails to open).
 std::string DosDiskName(const std::string& name) {
     struct stat info;
-    if (stat(name.c_str(), &info) == 0) return name;
+    if (lstat(name.c_str(), &info) == 0) return name;
     for (const std::string& candidate : DirectoryNames())
         if (strcasecmp(candidate.c_str(), name.c_str()) == 0) return candidate;
     return name;
@@ -106,7 +108,7 @@ std::string DosDiskName(const std::string& name) {
 bool DosFileExists(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos) return false;
     struct stat info;
-    return stat(DosDiskName(name).c_str(), &info) == 0;
+    return lstat(DosDiskName(name).c_str(), &info) == 0;
 }
 
 bool DosFindFirst(const std::string& pattern, DosSearch& search, std::string& name) {

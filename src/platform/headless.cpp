@@ -26,7 +26,7 @@ int Bells = 0;
 int IdlePolls = 0;
 
 struct KeyName {
-    const char* name;
+    std::string name;
     std::vector<uint8_t> bytes;
 };
 
@@ -41,17 +41,16 @@ const std::vector<KeyName>& KeyNames() {
             {"F11", {0, 0x85}}, {"F12", {0, 0x86}},
         };
         for (int i = 1; i <= 10; ++i) {
-            list.push_back({strdup(("F" + std::to_string(i)).c_str()), {0, static_cast<uint8_t>(0x3A + i)}});
-            list.push_back({strdup(("Alt-F" + std::to_string(i)).c_str()), {0, static_cast<uint8_t>(0x67 + i)}});
+            list.push_back({"F" + std::to_string(i), {0, static_cast<uint8_t>(0x3A + i)}});
+            list.push_back({"Alt-F" + std::to_string(i), {0, static_cast<uint8_t>(0x67 + i)}});
         }
         for (int i = 1; i <= 9; ++i)
-            list.push_back({strdup(("Alt-" + std::to_string(i)).c_str()), {0, static_cast<uint8_t>(0x77 + i)}});
+            list.push_back({"Alt-" + std::to_string(i), {0, static_cast<uint8_t>(0x77 + i)}});
         static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
         static const uint8_t starts[] = {0x10, 0x1E, 0x2C};
         for (int r = 0; r < 3; ++r)
             for (int i = 0; rows[r][i]; ++i)
-                list.push_back({strdup((std::string("Alt-") + rows[r][i]).c_str()),
-                                {0, static_cast<uint8_t>(starts[r] + i)}});
+                list.push_back({std::string("Alt-") + rows[r][i], {0, static_cast<uint8_t>(starts[r] + i)}});
         return list;
     }();
     return names;

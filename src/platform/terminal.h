@@ -10,6 +10,17 @@ enum class CursorShape : uint8_t { Hidden, Underline, Block };
 // decoder understands. False when stdin/stdout is not a terminal.
 bool TerminalOpen();
 
+// TerminalOpen on another terminal: type `term` (nullptr: $TERM), output
+// to outFd, input and terminal modes on inFd; neither need be a terminal
+// (the benchmarks draw to /dev/null). False when the type is unknown.
+bool TerminalOpenOn(const char* term, int outFd, int inFd);
+
+// The requests for the key reports the key decoder reads (modifyOtherKeys,
+// Alt as Esc prefix, bracketed paste, kitty's unambiguous keys), and the
+// sequences that take them back. TerminalOpen and TerminalClose send them.
+extern const char TerminalKeyModesOn[];
+extern const char TerminalKeyModesOff[];
+
 // Shows the 4000 bytes of video memory (cell i: character at 2i, attribute
 // at 2i + 1, code page 437 and PC colours) and the cursor at 0-based screen
 // column and row. Only what changed since the last call is sent.

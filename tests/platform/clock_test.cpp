@@ -20,7 +20,7 @@ TEST_F(ClockTest, TickCountAndDateComeFromTheUtcTime) {
     const struct {
         int h, m, s;
         uint32_t ticks;
-    } cases[] = {{0, 0, 0, 0}, {1, 0, 0, 65543}, {12, 0, 0, 786520}, {23, 59, 59, 1573022}};
+    } cases[] = {{0, 0, 0, 0}, {1, 0, 0, 65543}, {12, 0, 0, 786521}, {23, 59, 59, 1573024}};
     for (const auto& c : cases) {
         HeadlessStart(UtcMicros(2024, 6, 1, c.h, c.m, c.s));
         EXPECT_EQ(BiosTickCount(), c.ticks) << c.h << ":" << c.m << ":" << c.s;

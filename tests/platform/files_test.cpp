@@ -46,7 +46,7 @@ TEST_F(FilesTest, SearchMatchesDosWildcards) {
 }
 
 TEST_F(FilesTest, TextLinesEndAtCrLfOrCtrlZ) {
-    WriteFileBytes("T.TXT", "first line is long\r\nsecond\rthird\n  -42 rest\r\n\x1Aafter");
+    WriteFileBytes("T.TXT", "first line is long\r\nsecond\rthird\n  -42 rest\r\n\x1A" "after");
     TextReader reader = OpenTextFile("T.TXT", "Read");
     EXPECT_EQ(ReadTextLine(reader, 5), "first");
     EXPECT_EQ(ReadTextLine(reader, 35), "second");
