@@ -29,7 +29,11 @@ bool LogIsFull();
 // 1..NextIndex - 1, then any records beyond the capacity.
 std::string LogFileImage();
 
+// Allocates and numbers slots 1..LogCapacity and the spare. There is no
+// measure of the largest free memory block here, so AllocateLog sets
+// LogCapacity = MaxLogEntries itself; AllocateLogSlots takes any capacity.
 void AllocateLog();
+void AllocateLogSlots(int capacity);
 void ReleaseLog();
 void LoadLog();
 void SaveEntry(int index);

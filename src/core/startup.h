@@ -24,3 +24,10 @@ std::string PadSerial(std::string_view text);
 void DrawDoubleFrame(int x1, int y1, int x2, int y2, int colour);
 void DrawMainScreen();
 void DrawTitleArea();
+
+// The entry loop: ShowEntryLine, the three field steps and CompleteEntry,
+// over and over; the program ends inside it, in the quit dialog.
+[[noreturn]] void RunEntryLoop();
+// A one-line warning in the digit-warning place (screen columns 20-45 of
+// row 22) with a beep; the band/mode panel's next redraw removes it.
+void ShowLogWarning(std::string_view text);

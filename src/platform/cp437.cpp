@@ -45,7 +45,7 @@ constexpr char AsciiHigh[130] =
     "EaAooouuyOUcLYPf"  // 90
     "aiounNao?--24!<>"  // A0
     "###|++++++|+++++"  // B0
-    "++++-+++++++++=+"  // C0
+    "++++-++++++++=++"  // C0
     "+++++++++++#_||~"  // D0
     "aBGpSsutFOOd8oen"  // E0
     "=+><()/=o..vn2# "; // F0

@@ -73,24 +73,18 @@ bool FaultHits(const std::string& name) {
     return !DosFaults.failFile.empty() && strcasecmp(DosFaults.failFile.c_str(), name.c_str()) == 0;
 }
 
-void WriteAll(int fd, const char* data, std::size_t size, const std::string& name, const char* operation,
-              std::size_t limit) {
+// Writes the bytes (at most `limit` of them succeed); 0, or the DOS error.
+int WriteAll(int fd, const char* data, std::size_t size, std::size_t limit) {
     std::size_t done = 0;
     while (done < size) {
         const std::size_t chunk = std::min(size - done, limit - std::min(limit, done));
-        if (chunk == 0) {
-            close(fd);
-            Fail(101, operation, name);
-        }
+        if (chunk == 0) return 101;
         const ssize_t n = write(fd, data + done, chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = errno;
-            close(fd);
-            Fail(error == ENOSPC ? 101 : DosErrorOf(error, 101), operation, name);
-        }
+        if (n <= 0) return errno == ENOSPC ? 101 : DosErrorOf(errno, 101);
         done += static_cast<std::size_t>(n);
     }
+    return 0;
 }
 
 } // namespace
@@ -162,9 +156,14 @@ void DosReplaceFile(const std::string& name, std::string_view content, const cha
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) Fail(DosErrorOf(errno, 101), operation, name);
     const std::size_t limit = FaultHits(name) ? DosFaults.failAfterBytes : content.size();
-    WriteAll(fd, content.data(), content.size(), name, operation, limit);
-    if (fsync(fd) != 0 || close(fd) != 0) Fail(101, operation, name);
-    if (rename(temporary.c_str(), target.c_str()) != 0) Fail(DosErrorOf(errno, 101), operation, name);
+    int error = WriteAll(fd, content.data(), content.size(), limit);
+    if (error == 0 && fsync(fd) != 0) error = 101;
+    if (close(fd) != 0 && error == 0) error = 101;
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = DosErrorOf(errno, 101);
+    if (error != 0) {
+        unlink(temporary.c_str()); // the old file stays as it was
+        Fail(error, operation, name);
+    }
     // The rename itself is on disk once the folder is synced.
     const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -182,8 +181,10 @@ void DosWriteRecord(const std::string& name, long index, const void* data, std::
         Fail(101, operation, name);
     }
     const std::size_t limit = FaultHits(name) ? DosFaults.failAfterBytes : size;
-    WriteAll(fd, static_cast<const char*>(data), size, name, operation, limit);
-    if (fsync(fd) != 0 || close(fd) != 0) Fail(101, operation, name);
+    int error = WriteAll(fd, static_cast<const char*>(data), size, limit);
+    if (error == 0 && fsync(fd) != 0) error = 101;
+    if (close(fd) != 0 && error == 0) error = 101;
+    if (error != 0) Fail(error, operation, name);
 }
 
 TextReader OpenTextFile(const std::string& name, const char* operation) {

@@ -21,7 +21,7 @@ extern "C" void RequestTermination(int);
 
 namespace {
 
-constexpr int EscWaitMs = 25;
+constexpr int EscWaitMs = KeyEscWaitMs;
 KeyDecoder Decoder;
 int64_t PendingSince = -1;
 
@@ -66,9 +66,7 @@ void Poll(int timeoutMs, bool) {
 std::string Utf8Of(uint8_t c) {
     const char32_t cp = Cp437ToUnicode(c);
     std::string out;
-    if (cp == 0) {
-        out = " ";
-    } else if (cp < 0x80) {
+    if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (cp >> 6)));

@@ -32,3 +32,5 @@ void RescoreAfterEdit(int index);
 std::string DupeKey(std::string_view call);
 bool CheckDupeCall(std::string_view call);
 bool CheckDupeCall2(std::string_view call2);
+// Everything back to the start state, the duplicate marks included.
+void ResetScoring();

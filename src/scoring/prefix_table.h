@@ -1,8 +1,11 @@
 // The prefix table read from ZOVIDA.DAT: prefix -> multiplier name, points.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/short_string.h"
@@ -15,9 +18,19 @@ struct PrefixEntry {
 
 constexpr int MaxPrefixes = 3500;
 
+struct PrefixTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 struct PrefixTableState {
     std::vector<PrefixEntry> PrefixTable; // in file order
     int PrefixCount = 0;
+    // Prefix text -> position (0-based) of its first entry in file order, so
+    // that a lookup finds what a scan of the table from the top would find.
+    std::unordered_map<std::string, int, PrefixTextHash, std::equal_to<>> FirstEntry;
+    int IndexedCount = -1;     // PrefixCount when FirstEntry was built
+    std::size_t LongestPrefix = 0;
 };
 extern PrefixTableState Prefixes;
 
@@ -27,4 +40,9 @@ void LookupPrefix(int index);
 // The text to look up for a call holding "/"; false for a mobile suffix
 // (the entry then gets 1 point and no multiplier).
 bool CutPortableCall(std::string_view call, std::string& text);
+// The entry (0-based) whose prefix is the longest leading part of text, -1
+// when none is; what LookupPrefix uses once the call is cut.
+int FindPrefixEntry(std::string_view text);
+// Rebuilds the lookup index from PrefixTable[0..PrefixCount - 1].
+void IndexPrefixTable();
 void ResetPrefixTable();

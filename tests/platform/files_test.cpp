@@ -89,6 +89,7 @@ TEST_F(FilesTest, AFailedRewriteLeavesTheOldFileWhole) {
     DosFaults.failAfterBytes = 3;
     EXPECT_EQ(ErrorOf([] { DosReplaceFile("TEST.LOG", "new contents, longer", "ConfirmQuit"); }), 101);
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), "old contents");
+    EXPECT_FALSE(FileThere("TEST.LOG.new"));
     EXPECT_EQ(RunErrorReport, "Runtime error 101 at ConfirmQuit (TEST.LOG)");
 }
 

@@ -1,0 +1,76 @@
+// Loading a full-size .LOG at start-up, and a running scroll through it.
+#include <benchmark/benchmark.h>
+
+#include "core/log_table.h"
+#include "core/log_window.h"
+#include "core/startup.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "scoring/call_checks.h"
+#include "support/harness.h"
+
+namespace {
+
+// A contest's worth of variety: six bands, both modes, home stations with
+// every province and up to 150 foreign multipliers per band.
+std::string BusyLog() {
+    std::string bytes;
+    for (int i = 1; i <= MaxLogEntries; ++i) {
+        const int band = 1 + i % BandCount;
+        const bool home = i % 4 == 0;
+        const std::string call = home ? "SP" + std::to_string(i % 10) + "AB" : "DL" + std::to_string(i) + "X";
+        const std::string ctrl = home ? ProvinceTable[1 + i % ProvinceCount].letter : "001";
+        const std::string mult = i % 20 < 10 ? (home ? ctrl : "M" + std::to_string(i % 150)) : "";
+        bytes += RecordBytes(MakeRecord(i, "010624", "1200", BandLabels[band], call, "", ctrl,
+                                        ModeLetters[1 + i % ModeCount], mult, home ? 3 : 1));
+    }
+    return bytes;
+}
+
+// A folder holding a log of MaxLogEntries entries, and the slots for it.
+struct FullLog {
+    TempFolder folder;
+    explicit FullLog(bool busy = false) {
+        HeadlessStart(DefaultStartUtc());
+        ResetLogState();
+        Files.LogFileName = "BENCH.LOG";
+        WriteFileBytes(Files.LogFileName, busy ? BusyLog() : SampleLog(MaxLogEntries));
+        AllocateLog();
+    }
+    ~FullLog() { ResetLogState(); }
+};
+
+// The file read, every record copied into its slot and counted; argument 1
+// is the log with many multipliers on every band.
+void BM_LoadFullLog(benchmark::State& state) {
+    FullLog log(state.range(0) == 1);
+    for (auto _ : state) {
+        ClearScoring();
+        LoadLog();
+        benchmark::DoNotOptimize(Log.NextIndex);
+    }
+    state.SetItemsProcessed(state.iterations() * MaxLogEntries);
+}
+BENCHMARK(BM_LoadFullLog)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Ctrl-End from entry 1: a whole-window redraw for every step past row 12.
+void BM_ScrollThroughFullLog(benchmark::State& state) {
+    FullLog log;
+    ClearScoring();
+    LoadLog();
+    MakeLogWindowCurrent();
+    // A key that never arrives while the clock stands still: the run is
+    // never stopped, and the headless console does not take the loop of
+    // key tests for a program waiting forever.
+    HeadlessType("<after:3600000>x");
+    for (auto _ : state) {
+        Log.CursorIndex = 1;
+        LogView.LogRow = 1;
+        ScrollToLogEnd();
+        benchmark::DoNotOptimize(Log.CursorIndex);
+    }
+    state.SetItemsProcessed(state.iterations() * MaxLogEntries);
+}
+BENCHMARK(BM_ScrollThroughFullLog)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,127 @@
+// The running clock in the top right corner, the active work time counted
+// on every timer tick, and the two time dialogs.
+#include "commands/clock.h"
+
+#include "commands/setup_form.h"
+#include "commands/station_params.h"
+#include "console/popup.h"
+#include "core/log_table.h"
+#include "core/qso_record.h"
+
+ClockState Clock;
+
+namespace {
+
+// Row 1, columns 71-78: character bytes only, the attributes stay.
+constexpr int ClockCell = 70;
+
+// The value of two characters of a time or date text: a decimal number
+// after leading blanks, 0 when they are anything else.
+int TwoCharValue(const std::string& text, std::size_t from) {
+    const std::string part = from < text.size() ? text.substr(from, 2) : std::string();
+    std::size_t i = 0;
+    while (i < part.size() && part[i] == ' ') ++i;
+    bool negative = false;
+    if (i < part.size() && (part[i] == '-' || part[i] == '+')) negative = part[i++] == '-';
+    if (i == part.size()) return 0;
+    int value = 0;
+    for (; i < part.size(); ++i) {
+        if (part[i] < '0' || part[i] > '9') return 0;
+        value = value * 10 + (part[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+void SetComputerTime(const std::string& time) { DosSetTime(TwoCharValue(time, 0), TwoCharValue(time, 2), 0, 0); }
+
+void SetComputerDate(const std::string& date) {
+    const int year = TwoCharValue(date, 4);
+    DosSetDate(year + (year <= 50 ? 2000 : 1900), TwoCharValue(date, 2), TwoCharValue(date, 0));
+}
+
+enum class TimeStep { Time, Date, Done };
+
+std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)}; }
+
+} // namespace
+
+// Ticks reach the handler only while the program waits, never in the middle
+// of a statement, so every reader sees WorkTicks whole.
+void TickHandler() {
+    ++Clock.TickDivider;
+    if (Clock.WorkTimerOn) ++StationParams.WorkTicks;
+    if (Clock.TickDivider > 9) {
+        Clock.ClockText = MakeClockText();
+        for (int i = 0; i < 8; ++i) VideoRam[(ClockCell + i) * 2] = static_cast<uint8_t>(Clock.ClockText[i]);
+        Clock.TickDivider = 0;
+    }
+}
+
+// The time of the program clock itself, so that the corner shows what an
+// entry completed now gets: 00:00:00 to 23:59:59.
+std::string MakeClockText() {
+    int hour, minute, second, hundredths;
+    DosGetTime(hour, minute, second, hundredths);
+    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+}
+
+void InstallTickHandler() {
+    Clock.SavedTimerVector = GetTickVector();
+    SetTickVector(TickHandler);
+}
+
+void RemoveTickHandler() { SetTickVector(Clock.SavedTimerVector); }
+
+void SetPcClock() {
+    LineInput.LineChanged = false;
+    std::string time = CurrentTimeText();
+    std::string date = CurrentDateText();
+    TextBackground(2);
+    OpenPopup(59, 3, 77, 6, " GMT OK? ", 10, 11);
+    ClrScr();
+    GotoXY(2, 1);
+    WriteText("TIME : " + time);
+    GotoXY(2, 2);
+    WriteText("DATE : " + date);
+    TimeStep step = TimeStep::Time;
+    while (step != TimeStep::Done) {
+        if (step == TimeStep::Time) {
+            const int result = EditLine(9, 1, 5, time);
+            if (result == LineEnter && LineInput.LineChanged) SetComputerTime(time);
+            step = result == LineEsc ? TimeStep::Done : TimeStep::Date;
+        } else {
+            const int result = EditLine(9, 2, 7, date);
+            if (result == LineEnter) SetComputerDate(date); // also when unchanged
+            step = (result == LineArrowUp || result == LineArrowDown) ? TimeStep::Time : TimeStep::Done;
+        }
+    }
+    ClosePopup();
+}
+
+void EditQsoTime() {
+    QsoRecord& entry = LogEntry(Log.CursorIndex);
+    std::string time = entry.Utc.str();
+    std::string date = entry.Date.str();
+    TextBackground(5);
+    OpenPopup(35, 10, 62, 13, " " + entry.Call.str() + " ", 10, 11);
+    ClrScr();
+    GotoXY(2, 1);
+    WriteText("TIME : " + time);
+    GotoXY(2, 2);
+    WriteText("DATE : " + date);
+    TimeStep step = TimeStep::Time;
+    while (step != TimeStep::Done) {
+        if (step == TimeStep::Time) {
+            const int result = EditLine(9, 1, 5, time);
+            if (result == LineEnter) entry.Utc = time; // the field keeps the first 4
+            step = result == LineEsc ? TimeStep::Done : TimeStep::Date;
+        } else {
+            const int result = EditLine(9, 2, 7, date);
+            if (result == LineEnter) entry.Date = date;
+            step = (result == LineArrowUp || result == LineArrowDown) ? TimeStep::Time : TimeStep::Done;
+        }
+    }
+    ClosePopup();
+}
+
+void ResetClockState() { Clock = ClockState{}; }

@@ -1,0 +1,242 @@
+// The command words typed into the call field. The table is tried in its
+// order; a word matches the whole text, QSO/ any text that begins with it.
+#include "commands/command_interpreter.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/clock.h"
+#include "commands/help.h"
+#include "commands/quit.h"
+#include "commands/station_params.h"
+#include "console/popup.h"
+#include "core/field_editor.h"
+#include "core/log_table.h"
+#include "core/startup.h"
+#include "exports/adif.h"
+#include "exports/cabrillo.h"
+#include "platform/dos.h"
+#include "scoring/call_checks.h"
+#include "scoring/statistics.h"
+
+CommandState Commands;
+
+namespace {
+
+// The result for the entry loop: 1 empties the call field, 2 puts "SP"
+// back while FIXSP is on; FixSpDependent is 2 or 1 by FixSpOn.
+constexpr int FixSpDependent = -1;
+
+void BackToLogWindow() {
+    TextBackground(2);
+    Window(2, 6, 60, 17);
+}
+
+void QsoChart(std::string_view text) {
+    if (text.size() < 5) return;
+    if (text[4] == 'H') ShowQsosPerHour();
+    if (text[4] == 'M') ShowQsosPerBandMode();
+}
+
+void ExportAdif(std::string_view) {
+    WriteAdif();
+    ShowNote(19, "Conversion ready -> " + Files.ContestName + ".ADI !");
+}
+
+void ToggleFixSp(std::string_view) {
+    Commands.FixSpOn = !Commands.FixSpOn;
+    // Only the free slots: the entries logged so far keep their calls.
+    for (int i = Log.NextIndex; i <= Log.LogCapacity; ++i) LogEntry(i).Call = Commands.FixSpOn ? "SP" : "";
+}
+
+void Quit(std::string_view) { ConfirmQuit(); }
+
+void SetTime(std::string_view) { SetPcClock(); }
+
+void ToggleDbase(std::string_view) {
+    StationParams.DbaseOn = !StationParams.DbaseOn;
+    // Over the blank before the station call: it stays until the title
+    // area is drawn again.
+    SelectArea(4, 15, 1, false);
+    GotoXY(46, 4);
+    WriteText(StationParams.DbaseOn ? "ON " : "OFF");
+    BackToLogWindow();
+}
+
+// A key of two characters: a space sorts as "/", just before the digits,
+// and a missing second character as 0.
+int MultSortKey(std::string_view mult) {
+    const int first = mult[0] == ' ' ? 4700 : 100 * static_cast<unsigned char>(mult[0]);
+    const int second = mult.size() < 2 ? 0 : mult[1] == ' ' ? 47 : static_cast<unsigned char>(mult[1]);
+    return first + second;
+}
+
+void ListWorldMults(std::string_view) {
+    SelectArea(5, 15, 2, true);
+    struct Slot {
+        int key;
+        std::string text;
+    };
+    std::vector<Slot> slots;
+    for (int s = 1; s <= MultSlots && !Scoring.WorkedMults[Log.CurrentBand][s].empty(); ++s) {
+        const std::string text = Scoring.WorkedMults[Log.CurrentBand][s].str();
+        slots.push_back({MultSortKey(text), text});
+    }
+    // Equal keys keep their slot order; keys outside 4747..9998 are not shown.
+    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.key < b.key; });
+    int page = 1;
+    for (const Slot& slot : slots) {
+        if (slot.key < 4747 || slot.key >= 9999) continue;
+        if (page % 53 != 0) {
+            WriteText(slot.text);
+            ++page;
+        } else {
+            // Every 53rd text waits for a key first.
+            page = 1;
+            WriteText(" --> ");
+            ReadKeyCode();
+            WriteText(" " + slot.text + " ");
+        }
+    }
+    WriteText(" (");
+    WriteNum(static_cast<long>(slots.size()));
+    WriteText(")");
+    FlushKeys();
+    BackToLogWindow();
+}
+
+void ListHomeMults(std::string_view) {
+    SelectArea(7, 15, 2, true);
+    WriteText("                MULTIPLIERS WKD/REMAINING");
+    WriteLn();
+    for (int band = 1; band <= BandCount; ++band) {
+        TextColor(15);
+        WriteText(BandLabels[band]);
+        WriteText("  ");
+        int worked = 0;
+        for (int p = 1; p <= ProvinceCount; ++p) {
+            const bool green = IsWorkedOnBand(ProvinceLetters[p], band);
+            worked += green;
+            TextColor(green ? 2 : 11);
+            WriteText(ProvinceLetters[p]);
+            WriteText("  ");
+        }
+        TextColor(15);
+        WriteText("<");
+        WriteNum(worked);
+        WriteText("/");
+        WriteNum(ProvinceCount - worked);
+        WriteText(">");
+        if (band < BandCount) WriteLn();
+    }
+    // The current band's row, from its first province letter to its last.
+    HighlightBar(6, Log.CurrentBand + 1, 46, 0x50);
+    FlushKeys();
+    BackToLogWindow();
+    TextColor(15);
+}
+
+void Help(std::string_view) {
+    ShowHelp();
+    TextBackground(2);
+}
+
+void ListProvinces(std::string_view) {
+    HideCursor();
+    TextBackground(1);
+    OpenPopup(50, 7, 79, 24, " LIST OF MULTIPL. ", 11, 12);
+    ClrScr();
+    for (int p = 1; p <= ProvinceCount; ++p) {
+        WriteText("  " + ProvinceLetters[p] + " - " + ProvinceNames[p]);
+        if (p < ProvinceCount) WriteLn();
+    }
+    // The key that closes the list goes the way of anything typed ahead.
+    ReadKeyCode();
+    ClosePopup();
+    TextBackground(2);
+    FlushKeys();
+    if (Editor.InsertMode)
+        SetInsertCursor();
+    else
+        SetOverwriteCursor();
+}
+
+void PrintLog(std::string_view) {
+    PrintLogDialog();
+    ShowNote(20, "CABRILLO LOG OK -> " + Files.ContestName + ".CBR !");
+}
+
+void FreeMemory(std::string_view) {
+    Window(3, 25, 38, 25);
+    TextBackground(6);
+    TextColor(15);
+    ClrScr();
+    WriteText("  Memory available for ");
+    WriteNum(Log.LogCapacity - Log.NextIndex + 1);
+    WriteText(" QSO`s");
+    BackToLogWindow();
+}
+
+struct CommandWord {
+    std::string_view word;
+    bool prefix; // matches every text that begins with the word
+    int result;
+    void (*run)(std::string_view text);
+};
+
+const CommandWord CommandWords[] = {
+    {"QSO/", true, 1, QsoChart},
+    {"ADIF", false, 1, ExportAdif},
+    {"FIXSP", false, 2, ToggleFixSp},
+    {"QUIT", false, FixSpDependent, Quit},
+    {"TIME", false, FixSpDependent, SetTime},
+    {"DBASE", false, FixSpDependent, ToggleDbase},
+    {"MULTWW", false, 1, ListWorldMults},
+    {"MULTSP", false, FixSpDependent, ListHomeMults},
+    {"HELP", false, FixSpDependent, Help},
+    {"LIST", false, FixSpDependent, ListProvinces},
+    {"PRINTLOG", false, FixSpDependent, PrintLog},
+    {"MEM", false, FixSpDependent, FreeMemory},
+};
+
+} // namespace
+
+void InterpretCommand(std::string_view text, int& result) {
+    result = 0;
+    for (const CommandWord& command : CommandWords) {
+        const bool match = command.prefix ? text.substr(0, command.word.size()) == command.word : text == command.word;
+        if (!match) continue;
+        // Set before the command runs: QUIT may end the program in it.
+        result = command.result != FixSpDependent ? command.result : Commands.FixSpOn ? 2 : 1;
+        command.run(text);
+        return;
+    }
+}
+
+void SelectArea(int background, int foreground, int area, bool clear) {
+    TextBackground(background);
+    if (area == 2) Window(1, 19, 60, 25);
+    if (area == 1) Window(2, 1, 61, 4);
+    if (clear) ClrScr();
+    TextColor(foreground);
+}
+
+void ShowNote(int row, std::string_view text) {
+    const std::string note = UpperText(text.substr(0, 35));
+    Window(14, row, 15 + static_cast<int>(note.size()), row);
+    TextBackground(5);
+    TextColor(15);
+    ClrScr();
+    WriteText(" " + note);
+    BackToLogWindow();
+}
+
+bool IsWorkedOnBand(std::string_view text, int band) {
+    const std::string_view letter = text.substr(0, 1);
+    for (int s = 1; s <= MultSlots; ++s)
+        if (Scoring.WorkedMults[band][s].view() == letter) return true;
+    return false;
+}
+
+void ResetCommandState() { Commands = CommandState{}; }

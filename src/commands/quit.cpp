@@ -1,0 +1,50 @@
+// The quit dialog, and the save of the parameters and the whole log that
+// ends every orderly run.
+#include "commands/quit.h"
+
+#include <string>
+
+#include "commands/clock.h"
+#include "commands/station_params.h"
+#include "console/popup.h"
+#include "core/log_table.h"
+#include "core/log_window.h"
+#include "core/startup.h"
+#include "platform/dos.h"
+
+void ConfirmQuit() {
+    OpenPopup(18, 22, 45, 24, " QUIT ", 12, 14);
+    ClrScr();
+    GotoXY(2, 1);
+    WriteText("  Are you sure ?  (Y/N) ");
+    GotoXY(21, 1);
+    const int key = ReadKeyCode(); // an arrow is read whole: no stray scan code
+    ClosePopup();
+    if (key == 'y' || key == 'Y' || key == 13) SaveAndQuit();
+    Window(2, 6, 60, 17);
+    GotoXY(14, LogView.LogRow);
+    WriteText(std::string(14, ' '));
+    GotoXY(14, LogView.LogRow);
+}
+
+void SaveAndQuit() {
+    // Logging has begun once the clock runs; a stop before that (the setup
+    // form, the chooser) has nothing to save and must not truncate a log
+    // that was never loaded.
+    const bool logging = GetTickVector() == TickHandler;
+    // First, so that the clock stops and WorkTicks is final, and a failed
+    // write below cannot leave the handler in place.
+    RemoveTickHandler();
+    TextColor(7);
+    TextAttrSet(Console.normAttr);
+    Window(1, 1, 80, 25);
+    ClrScr();
+    if (logging) {
+        WriteStationParams();
+        // Written beside the old file and renamed over it: at every moment
+        // either the old or the new log is there, whole.
+        DosReplaceFile(Files.LogFileName, LogFileImage(), "SaveAndQuit");
+    }
+    ReleaseLog();
+    DosExit(0);
+}

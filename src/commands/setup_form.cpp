@@ -1,0 +1,250 @@
+// The full-screen form that asks for the station parameters of a new
+// contest, and the two input widgets it is built from: the line input
+// (also used by the time dialogs) and the choice list.
+#include "commands/setup_form.h"
+
+#include "commands/station_params.h"
+#include "console/file_chooser.h"
+#include "console/popup.h"
+#include "core/qso_record.h"
+#include "core/startup.h"
+#include "platform/dos.h"
+
+LineInputState LineInput;
+
+namespace {
+
+constexpr int KeyEnter = 13, KeyEsc = 27, KeyTab = 9, KeyBackspace = 8, KeyCtrlEnter = 10;
+constexpr int ScanUp = 0x48, ScanDown = 0x50, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDel = 0x53;
+
+bool Typeable(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '/' || c == '.' || c == '-' || c == ' ';
+}
+
+void WriteAt(int column, int row, const std::string& text) {
+    GotoXY(column, row);
+    WriteText(text);
+}
+
+void WriteFrameRow(int row, char left, char middle, char right) {
+    WriteAt(1, row, left + std::string(77, middle) + right);
+}
+
+void WriteFrameSides(int row) {
+    WriteAt(1, row, "\xBA");
+    WriteAt(79, row, "\xBA");
+}
+
+// The mode and class lists: a black pop-up, one numbered row per choice.
+int ChooseFromList(int x1, int y1, int x2, int y2, const char* title, const char* const rows[], int count,
+                   int barEnd, const std::string& hotkeys) {
+    TextBackground(0);
+    OpenPopup(x1, y1, x2, y2, title, 14, 15);
+    ClrScr();
+    for (int i = 0; i < count; ++i) WriteAt(4, i + 1, rows[i]);
+    const int index = ChooseItem(2, 1, barEnd, count, 0, 0x20, hotkeys);
+    ClosePopup();
+    return index;
+}
+
+const char* const ModeRows[] = {"1. C W", "2. SSB", "3. MIX"};
+const char* const ModeNames[] = {"CW", "SSB", "MIX"};
+const char* const ClassRows[] = {"1. SINGLE-OP", "2. MULTI-OP"};
+const char* const ClassNames[] = {"SINGLE-OP", "MULTI-OP"};
+
+const char* const AcceptPrompt = "          Ctrl/Enter to accept...";
+
+enum class FormStep { Call, Mode, Operator, Home, Portable, Class, Confirm, Accepted };
+
+// One of the three address lines: Enter and the down arrow go on, the up
+// arrow goes back, Esc abandons the form, Tab stays.
+FormStep AddressStep(int row, std::string& text, FormStep here, FormStep back, FormStep next) {
+    switch (EditLine(26, row, 35, text)) {
+    case LineEnter:
+    case LineArrowDown: return next;
+    case LineArrowUp: return back;
+    case LineEsc: AbortProgram();
+    default: return here;
+    }
+}
+
+FormStep ConfirmStep() {
+    WriteText(AcceptPrompt);
+    for (;;) {
+        const int key = ReadKey();
+        if (key == KeyCtrlEnter) {
+            WriteStationParams();
+            NewContest = true;
+            return FormStep::Accepted;
+        }
+        if (key == KeyEsc) AbortProgram();
+        if (key == 0) {
+            const int scan = ReadKey();
+            if (scan == ScanUp) return FormStep::Class;
+            if (scan == ScanDown) return FormStep::Call;
+        }
+        WriteText(AcceptPrompt);
+    }
+}
+
+} // namespace
+
+void DrawSetupFrame() {
+    TextColor(1);
+    WriteFrameRow(1, '\xC9', '\xCD', '\xBB');
+    WriteFrameSides(2);
+    WriteFrameRow(3, '\xCC', '\xCD', '\xB9');
+    for (int row = 4; row <= 20; ++row) WriteFrameSides(row);
+    WriteFrameRow(21, '\xC8', '\xCD', '\xBC');
+}
+
+void RunSetupForm() {
+    Window(1, 1, 80, 25);
+    ClrScr();
+    DrawSetupFrame();
+    TextColor(15);
+    WriteAt(12, 2, std::string("Z  U - D  A - V  O  V  U  R  A  D    L  O  G  ver. ") + VersionText);
+    static const char* const Labels[] = {"C  A  L  L      :", "MODE            :", "OPERATOR        :",
+                                         "HOME ADRESS     :", "PORTABLE ADRESS :", "C L A S S       :"};
+    for (int i = 0; i < 6; ++i) WriteAt(5, 5 + 2 * i, Labels[i]);
+    TextColor(12);
+    WriteAt(5, 18, "FILE NAME  :  " + Files.LogFileName + "  &  " + Files.ParFileName);
+    WriteAt(5, 20, "\x18\x19\x1A\x1B" "TAB,ESC - to quit...");
+    TextColor(7);
+
+    FormStep step = FormStep::Call;
+    while (step != FormStep::Accepted) {
+        switch (step) {
+        case FormStep::Call:
+            switch (EditLine(26, 5, 14, StationParams.StationCall)) {
+            case LineEnter:
+            case LineTab:
+            case LineArrowDown:
+                if (!StationParams.StationCall.empty()) step = FormStep::Mode;
+                break;
+            case LineEsc: AbortProgram();
+            default: break;
+            }
+            break;
+        case FormStep::Mode:
+            StationParams.StationMode = ModeNames[ChooseFromList(55, 5, 70, 9, " M O D E ", ModeRows, 3, 13, "123")];
+            // The trailing blank covers the B of an earlier SSB.
+            WriteAt(26, 7, StationParams.StationMode + " ");
+            step = FormStep::Operator;
+            break;
+        case FormStep::Operator:
+            step = AddressStep(9, StationParams.Operator, step, FormStep::Mode, FormStep::Home);
+            break;
+        case FormStep::Home:
+            step = AddressStep(11, StationParams.HomeAddress, step, FormStep::Operator, FormStep::Portable);
+            break;
+        case FormStep::Portable:
+            step = AddressStep(13, StationParams.PortableAddress, step, FormStep::Home, FormStep::Class);
+            break;
+        case FormStep::Class:
+            StationParams.StationClass =
+                ClassNames[ChooseFromList(45, 5, 66, 8, " C L A S S ", ClassRows, 2, 26, "12")];
+            WriteAt(26, 15, StationParams.StationClass);
+            step = FormStep::Confirm;
+            break;
+        case FormStep::Confirm: step = ConfirmStep(); break;
+        case FormStep::Accepted: break;
+        }
+    }
+}
+
+void AbortProgram() {
+    ClrScr();
+    TextColor(7);
+    WriteText("Program aborted by user...");
+    DosExit(0);
+}
+
+int EditLine(int column, int row, int maxLength, std::string& text) {
+    int result = 255;
+    LineInput.LinePos = 1;
+    GotoXY(column, row);
+    WriteText(text.empty() ? std::string(maxLength, ' ') : text);
+    GotoXY(column, row);
+    while (result > LineEsc) {
+        int key = ReadKey();
+        if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+        const std::size_t pos = LineInput.LinePos - 1; // 0-based
+        if (key == KeyEnter) {
+            result = LineEnter;
+        } else if (key == KeyEsc) {
+            result = LineEsc;
+        } else if (key == KeyTab) {
+            result = LineTab;
+        } else if (Typeable(static_cast<char>(key))) {
+            if (text.size() >= static_cast<std::size_t>(maxLength)) continue;
+            LineInput.LineChanged = true;
+            // Typing overwrites: the character under the cursor gives way.
+            if (pos < text.size()) text.erase(pos, 1);
+            text.insert(std::min(pos, text.size()), 1, static_cast<char>(key));
+            WriteAt(column, row, text);
+            GotoXY(column + LineInput.LinePos, row);
+            ++LineInput.LinePos;
+        } else if (key == KeyBackspace) {
+            // Always the last character, wherever the cursor stands.
+            if (!text.empty()) text.pop_back();
+            WriteAt(column, row, std::string(maxLength, ' '));
+            LineInput.LinePos = static_cast<int>(text.size()) + 1;
+            WriteAt(column, row, text);
+        } else if (key == 0) {
+            switch (ReadKey()) {
+            case ScanDel:
+                if (pos < text.size()) text.erase(pos, 1);
+                WriteAt(column, row, text + " ");
+                GotoXY(column + LineInput.LinePos - 1, row);
+                break;
+            case ScanLeft:
+                if (LineInput.LinePos > 1) --LineInput.LinePos;
+                GotoXY(column + LineInput.LinePos - 1, row);
+                break;
+            case ScanRight:
+                if (LineInput.LinePos < maxLength) ++LineInput.LinePos;
+                GotoXY(column + LineInput.LinePos - 1, row);
+                break;
+            case ScanUp: result = LineArrowUp; break;
+            case ScanDown: result = LineArrowDown; break;
+            default: break;
+            }
+        }
+    }
+    return result;
+}
+
+int ChooseItem(int x1, int y1, int x2, int y2, int initial, int mask, const std::string& hotkeys) {
+    HideCursor();
+    const int width = x2 - x1;
+    const int last = y2 - y1;
+    const int start = initial < 0 ? 0 : initial;
+    int selection = start;
+    HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
+    int barRow = selection;
+    int key;
+    do {
+        key = ReadKeyCode();
+        if (key < 256) {
+            const int p = UpCasePos(hotkeys, static_cast<char>(key));
+            if (p > 0) {
+                HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
+                selection = p - 1;
+                HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
+            }
+        } else {
+            HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
+            if (key == ScanUp * 256 && selection > 0) --selection;
+            if (key == ScanDown * 256 && selection < last) ++selection;
+            HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
+        }
+        barRow = selection;
+        if (key == KeyEsc) selection = start; // Esc takes the first offer, never aborts
+    } while (key != KeyEnter && key != KeyEsc);
+    HighlightBar(x1, y1 + barRow, width, static_cast<uint8_t>(mask));
+    ShowCursor();
+    return selection;
+}
+
+void ResetLineInput() { LineInput = LineInputState{}; }

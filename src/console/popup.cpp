@@ -1,0 +1,76 @@
+// The stack of framed pop-up windows. Each one keeps the cells it covers and
+// the console state of before its opening, and gives both back on closing.
+#include <algorithm>
+#include <cstring>
+
+#include "console/popup.h"
+#include "platform/dos.h"
+
+PopupWindow* TopPopup = nullptr;
+
+namespace {
+
+constexpr std::size_t MaxTitle = 63;
+
+// Draws the frame of a pop-up on its outer rectangle; the console's window,
+// cursor and attribute are as before afterwards.
+void DrawPopupFrame(const PopupWindow& popup, const char frame[8], uint8_t titleAttr) {
+    WindowState state;
+    SaveWindowState(state);
+    Window(popup.x1, popup.y1, popup.x2, popup.y2);
+    DrawFrame(popup.title, frame, titleAttr, popup.frameAttr);
+    RestoreWindowState(state);
+}
+
+} // namespace
+
+void InitPopups() {
+    while (TopPopup) {
+        PopupWindow* below = TopPopup->previous;
+        delete TopPopup;
+        TopPopup = below;
+    }
+}
+
+// A rectangle off the screen or without an inside cell is moved onto the
+// screen and widened to one inside cell, so that the frame always closes.
+void OpenPopup(int x1, int y1, int x2, int y2, std::string_view title, uint8_t titleAttr, uint8_t frameAttr) {
+    title = title.substr(0, MaxTitle);
+    RedrawTopFrame(false);
+    auto* popup = new PopupWindow;
+    popup->previous = TopPopup;
+    popup->x1 = std::clamp(x1, 1, ScreenColumns - 2);
+    popup->y1 = std::clamp(y1, 1, ScreenRows - 2);
+    popup->x2 = std::clamp(x2, popup->x1 + 2, ScreenColumns);
+    popup->y2 = std::clamp(y2, popup->y1 + 2, ScreenRows);
+    SaveWindowState(popup->saved);
+    popup->title = title;
+    popup->titleAttr = titleAttr;
+    popup->frameAttr = frameAttr;
+    Window(popup->x1, popup->y1, popup->x2, popup->y2);
+    SaveWindowArea(popup->savedCells);
+    DrawFrame(popup->title, DoubleFrame, titleAttr, frameAttr);
+    TopPopup = popup;
+}
+
+void ClosePopup() {
+    PopupWindow* popup = TopPopup;
+    if (!popup) return;
+    // Straight onto the outer rectangle, whatever window the caller left.
+    const int rowBytes = (popup->x2 - popup->x1 + 1) * 2;
+    const uint8_t* cells = popup->savedCells.data();
+    for (int row = popup->y1; row <= popup->y2; ++row, cells += rowBytes)
+        std::memcpy(VideoRam + ((row - 1) * BiosScreenWidth + popup->x1 - 1) * 2, cells, rowBytes);
+    RestoreWindowState(popup->saved);
+    TopPopup = popup->previous;
+    delete popup;
+    RedrawTopFrame(true);
+}
+
+void RedrawTopFrame(bool active) {
+    if (!TopPopup) return;
+    if (active)
+        DrawPopupFrame(*TopPopup, DoubleFrame, TopPopup->titleAttr);
+    else
+        DrawPopupFrame(*TopPopup, SingleFrame, TopPopup->frameAttr);
+}

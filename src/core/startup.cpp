@@ -1,0 +1,202 @@
+// Start-up and the main screen: the contest is settled, its files read and
+// the screen drawn, and then the entry loop takes over for good.
+#include "core/startup.h"
+
+#include <string>
+
+#include "commands/clock.h"
+#include "commands/command_interpreter.h"
+#include "commands/quit.h"
+#include "commands/setup_form.h"
+#include "commands/station_params.h"
+#include "console/file_chooser.h"
+#include "console/popup.h"
+#include "core/field_editor.h"
+#include "core/log_table.h"
+#include "core/log_window.h"
+#include "exports/cabrillo.h"
+#include "platform/dos.h"
+#include "scoring/call_checks.h"
+#include "scoring/prefix_table.h"
+#include "scoring/statistics.h"
+
+ContestFiles Files;
+
+namespace {
+
+constexpr char DoubleHorizontal = '\xCD';
+
+// The column names stand over the log window's fields.
+const char* const LogHeader = "BAND\xCDUTC\xCD\xCD" "CALL\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                              "CALL\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD" "CTRL\xCDM\xCDP\xCDMULT";
+
+// Row 25 of the key hint area.
+const char* const MakersNotice = "  (c) ravnlog team";
+
+const char* const PrefixFileName = "ZOVIDA.DAT";
+
+// A text that would reach the window's last column is written up to the
+// column before it, the last character put there directly: a character
+// written into the last column of the bottom row would scroll the window.
+void WriteToWindowEdge(std::string_view text) {
+    for (char c : text) {
+        if (Console.cursorX < Console.windMaxX) {
+            WriteChar(c);
+        } else {
+            BiosWriteCharAttr(static_cast<uint8_t>(c), Console.textAttr);
+            return;
+        }
+    }
+}
+
+std::string ChooseContestName() {
+    WriteLn();
+    const int row = ListArchivedFiles(5, 3, 73, 19, "*.PAR", 11, 10);
+    Window(1, 1, 80, 25);
+    std::string name;
+    do {
+        GotoXY(5, row);
+        WriteText("Enter file name (max. 8 char) : ");
+        name = ReadLn().substr(0, 8);
+    } while (!ValidFileName(name));
+    ClosePopup();
+    return name;
+}
+
+// Records of the .LOG beyond the log's capacity are kept for the rewrite
+// at quit, but cannot be shown or counted.
+void WarnOfUnloadedRecords() {
+    if (Log.OverflowRecords.empty()) return;
+    const std::size_t unloaded = Log.OverflowRecords.size() / sizeof(QsoRecord);
+    ShowLogWarning(" log full (+" + std::to_string(unloaded) + " on disk)");
+}
+
+} // namespace
+
+void RunProgram(const std::vector<std::string>& args) {
+    InitPopups();
+    NewContest = false;
+    CopyProvinceTable();
+    Clock.WorkTimerOn = true;
+    Editor.InsertMode = false;
+    ClrScr();
+    ClearScoring();
+    AllocateLog(); // it sets LogCapacity: no free-memory measure exists here
+    if (!DosFileExists(PrefixFileName)) {
+        WriteText(std::string(PrefixFileName) + " - missing-program aborted..");
+        WriteLn();
+        DosExit(0);
+    }
+    LoadPrefixTable();
+    Log.CursorIndex = 1;
+    Log.NextIndex = 1;
+    LogView.LogRow = 1;
+    Log.CurrentBand = 4;
+    Log.CurrentMode = 1;
+    Files.ContestName = args.empty() ? ChooseContestName() : UpperText(args[0]).substr(0, 8);
+    Files.ParFileName = Files.ContestName + ".PAR";
+    Files.LogFileName = Files.ContestName + ".LOG";
+    if (!DosFileExists(Files.ParFileName)) RunSetupForm();
+    DrawMainScreen();
+    if (DosFileExists(Files.ParFileName)) {
+        ReadStationParams();
+        if (DosFileExists(Files.LogFileName)) {
+            LoadLog();
+            ShowLastEntries();
+        }
+    }
+    DrawTitleArea();
+    if (NewContest) {
+        int ignored = 0;
+        InterpretCommand("HELP", ignored);
+    }
+    CheckDupeCall("SP"); // only to draw the empty band/mode panel
+    ShowStatistics(Log.NextIndex - 1);
+    WarnOfUnloadedRecords();
+    if (NewContest) SetPcClock();
+    InstallTickHandler();
+    SetTerminationHandler(SaveAndQuit);
+    RunEntryLoop();
+}
+
+void ResetProgramState() {
+    ResetLogState();
+    ResetLogWindowState();
+    ResetEditorState();
+    ResetPrefixTable();
+    ResetScoring();
+    ResetStatistics();
+    ResetCommandState();
+    ResetStationParams();
+    ResetLineInput();
+    ResetClockState();
+    ResetCabrilloAnswers();
+    InitPopups();
+    NewContest = false;
+    Files = ContestFiles{};
+    CopyProvinceTable();
+}
+
+bool ValidFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of(" ()*+,./:;<=>?[\\]") == std::string_view::npos;
+}
+
+void DrawDoubleFrame(int x1, int y1, int x2, int y2, int colour) {
+    TextColor(colour);
+    GotoXY(x1, y1);
+    WriteText("\xC9" + std::string(x2 - x1 - 1, DoubleHorizontal) + "\xBB");
+    for (int row = y1 + 1; row < y2; ++row) {
+        GotoXY(x2, row);
+        WriteChar('\xBA');
+    }
+    GotoXY(x2, y2);
+    WriteChar('\xBC');
+    GotoXY(x1, y2);
+    WriteText("\xC8" + std::string(x2 - x1 - 1, DoubleHorizontal));
+    for (int row = y1 + 1; row < y2; ++row) {
+        GotoXY(x1, row);
+        WriteChar('\xBA');
+    }
+}
+
+void DrawMainScreen() {
+    Window(1, 1, 80, 25);
+    ClrScr();
+    GotoXY(63, 1);
+    WriteText("TIME -");
+    DrawDoubleFrame(1, 5, 61, 18, 7);
+    GotoXY(66, 24);
+    WriteText("Alt-H   HELP");
+    GotoXY(5, 5);
+    for (const char* c = LogHeader; *c; ++c) {
+        TextColor(*c == DoubleHorizontal ? 7 : 11);
+        WriteChar(*c);
+    }
+    TextBackground(2);
+    Window(2, 6, 60, 17);
+    ClrScr();
+    TextColor(15);
+}
+
+void DrawTitleArea() {
+    TextBackground(3);
+    Window(62, 1, 80, 1);
+    ClrScr();
+    WriteText(" TIME -");
+    Window(62, 24, 80, 25);
+    ClrScr();
+    WriteText("    Alt-H   HELP");
+    WriteLn();
+    WriteToWindowEdge(MakersNotice);
+    TextBackground(4);
+    Window(2, 1, 61, 4);
+    ClrScr();
+    DrawDoubleFrame(5, 1, 54, 3, 15);
+    GotoXY(11, 2);
+    WriteText(std::string("Z U - D A - V O V U R A D  (SWL) ver ") + VersionText);
+    TextColor(15);
+    GotoXY(5, 4);
+    WriteText("F I L E   :   " + UpperText(Files.ContestName));
+    GotoXY(33, 4);
+    WriteToWindowEdge("C A L L   :   " + StationParams.StationCall);
+}

@@ -1,0 +1,43 @@
+// `ravnlog --export cabrillo|adif CONTEST`: the stored log written as a
+// Cabrillo entry or an ADIF file without opening the screen, for scripts.
+#include "exports/export_command.h"
+
+#include <cstdio>
+
+#include "commands/station_params.h"
+#include "core/log_table.h"
+#include "core/startup.h"
+#include "exports/adif.h"
+#include "exports/cabrillo.h"
+#include "platform/dos.h"
+#include "scoring/call_checks.h"
+#include "scoring/statistics.h"
+
+void RunExportCommand(const std::string& kind, const std::string& contest) {
+    Files.ContestName = UpperText(contest).substr(0, 8);
+    Files.ParFileName = Files.ContestName + ".PAR";
+    Files.LogFileName = Files.ContestName + ".LOG";
+
+    // The same road as start-up: counters cleared, slots numbered, the
+    // parameters read, the stored entries counted in.
+    ClearScoring();
+    AllocateLog();
+    ReadStationParams();
+    if (DosFileExists(Files.LogFileName)) LoadLog();
+    // Drawing the panel (into video memory nobody shows) sets the totals
+    // exactly as the claimed score on the screen would have them.
+    ShowStatistics(Log.NextIndex - 1);
+
+    std::string written;
+    if (kind == "cabrillo") {
+        ResetCabrilloAnswers();
+        WriteCabrillo("");
+        written = Files.ContestName + ".CBR";
+    } else {
+        WriteAdif();
+        written = Files.ContestName + ".ADI";
+    }
+    std::fputs((written + "\n").c_str(), stdout);
+    std::fflush(stdout);
+    DosExit(0);
+}

@@ -1,0 +1,451 @@
+// ncurses does the drawing and the diffing; the key bytes are read straight
+// from the terminal, raw, for the key decoder. ncurses writes into a memory
+// file that is passed on to the terminal after every update, which counts the
+// bytes and leaves the terminal modes to us alone.
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <term.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <optional>
+#include <string>
+
+#include "platform/cp437.h"
+
+const char TerminalKeyModesOn[] = "\x1b[>4;1m\x1b[?1036h\x1b[?2004h\x1b[>1u";
+const char TerminalKeyModesOff[] = "\x1b[<u\x1b[?2004l\x1b[?1036l\x1b[>4;0m";
+
+namespace {
+
+constexpr int Columns = 80;
+constexpr int Rows = 25;
+constexpr int RowBytes = Columns * 2;
+constexpr int VideoBytes = Rows * RowBytes;
+
+// DECSCUSR shapes; the PC's cursor blinks.
+constexpr int BlinkingBlock = 1;
+constexpr int BlinkingUnderline = 3;
+
+constexpr short PcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+struct Glyph {
+    wchar_t character;
+    attr_t attributes; // A_ALTCHARSET for line drawing outside UTF-8
+};
+
+struct CellLook {
+    attr_t attributes;
+    short pair;
+};
+
+struct TerminalState {
+    bool open = false;
+    int outFd = STDOUT_FILENO;
+    int inFd = STDIN_FILENO;
+    int bufferFd = -1; // the memory file ncurses writes into
+    FILE* cursesOut = nullptr;
+    FILE* cursesIn = nullptr;
+    SCREEN* screen = nullptr;
+    termios savedModes{};
+    bool modesSaved = false;
+    struct sigaction savedWinch {};
+    const char* cursorStyle = nullptr; // terminfo Ss
+    const char* cursorReset = nullptr; // terminfo Se
+    Glyph glyphs[256]{};
+    CellLook looks[256]{};
+    uint8_t video[VideoBytes]{};
+    bool haveVideo = false;
+    int cursorColumn = 0;
+    int cursorRow = 0;
+    CursorShape shape = CursorShape::Hidden;
+    uint8_t drawn[VideoBytes]{}; // what stdscr holds
+    bool drawnValid = false;
+    bool shapeSent = false;
+    CursorShape sentShape = CursorShape::Hidden;
+    bool tooSmall = false;
+    int screenRows = Rows;
+    int screenColumns = Columns;
+    uint64_t bytesWritten = 0;
+};
+
+TerminalState Term;
+volatile sig_atomic_t ResizePending = 0;
+bool CloseAtExit = false;
+
+void NoteResize(int) { ResizePending = 1; }
+
+int64_t NowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void WriteAll(const char* data, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = write(Term.outFd, data, count);
+        if (written > 0) {
+            data += written;
+            count -= static_cast<std::size_t>(written);
+            Term.bytesWritten += static_cast<uint64_t>(written);
+        } else if (written < 0 && errno == EAGAIN) {
+            pollfd out{Term.outFd, POLLOUT, 0};
+            poll(&out, 1, 100);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return; // the terminal is gone
+        }
+    }
+}
+
+void WriteAll(const char* text) { WriteAll(text, std::strlen(text)); }
+
+// Passes on to the terminal what ncurses has written since the last time.
+void PassOutput() {
+    if (Term.bufferFd < 0) return;
+    std::fflush(Term.cursesOut);
+    const off_t end = lseek(Term.bufferFd, 0, SEEK_CUR);
+    char chunk[16384];
+    for (off_t at = 0; at < end;) {
+        const ssize_t got = pread(Term.bufferFd, chunk, std::min<off_t>(sizeof chunk, end - at), at);
+        if (got <= 0) break;
+        WriteAll(chunk, static_cast<std::size_t>(got));
+        at += got;
+    }
+    if (end > 0) {
+        if (ftruncate(Term.bufferFd, 0) != 0) return;
+        lseek(Term.bufferFd, 0, SEEK_SET);
+    }
+}
+
+void EnterRawMode() {
+    termios raw = Term.savedModes;
+    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag = (raw.c_cflag & ~(CSIZE | PARENB)) | CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(Term.inFd, TCSADRAIN, &raw);
+}
+
+// PC colour numbers to curses pairs: PC 07h (light grey on black) is pair 0,
+// the terminal's default colours as set by assume_default_colors.
+void SetUpColours() {
+    int colourCount = 0;
+    if (has_colors() && start_color() == OK) {
+        if (COLORS >= 16 && COLOR_PAIRS >= 128) colourCount = 16;
+        else if (COLORS >= 8 && COLOR_PAIRS >= 64) colourCount = 8;
+    }
+    if (colourCount > 0) {
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        const int pairs = colourCount == 16 ? 128 : 64;
+        for (int pair = 1; pair < pairs; ++pair) {
+            const int fg = colourCount == 16 ? (pair & 15) ^ 7 : (pair & 7) ^ 7;
+            const int bg = colourCount == 16 ? pair >> 4 : pair >> 3;
+            init_pair(static_cast<short>(pair),
+                      static_cast<short>(PcToCurses[fg & 7] + (fg & 8 ? 8 : 0)), PcToCurses[bg]);
+        }
+    }
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        const int fg = attribute & 15;
+        const int bg = (attribute >> 4) & 7;
+        CellLook& look = Term.looks[attribute];
+        look.attributes = attribute & 0x80 ? A_BLINK : A_NORMAL;
+        if (colourCount == 16) {
+            look.pair = static_cast<short>((bg << 4) | (fg ^ 7));
+        } else {
+            look.pair = colourCount == 8 ? static_cast<short>((bg << 3) | ((fg & 7) ^ 7)) : 0;
+            if (fg & 8) look.attributes |= A_BOLD;
+            if (colourCount == 0 && bg != 0) look.attributes |= A_REVERSE;
+        }
+    }
+}
+
+bool ShowsAsOneCell(char32_t cp) {
+    if (wcwidth(static_cast<wchar_t>(cp)) != 1) return false;
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(cp), &state) != static_cast<std::size_t>(-1);
+}
+
+void SetUpGlyphs(bool utf8) {
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<uint8_t>(c);
+        const char32_t cp = Cp437ToUnicode(byte);
+        Glyph& glyph = Term.glyphs[c];
+        glyph.attributes = A_NORMAL;
+        if (cp < 0x80 || (utf8 && ShowsAsOneCell(cp))) {
+            glyph.character = static_cast<wchar_t>(cp);
+        } else if (const char letter = Cp437AcsLetter(byte)) {
+            const chtype drawn = NCURSES_ACS(letter);
+            glyph.character = static_cast<wchar_t>(drawn & A_CHARTEXT);
+            glyph.attributes = drawn & A_ATTRIBUTES;
+        } else if (ShowsAsOneCell(cp)) {
+            glyph.character = static_cast<wchar_t>(cp); // e.g. a Latin-1 locale
+        } else {
+            glyph.character = static_cast<wchar_t>(Cp437AsciiFallback(byte));
+        }
+    }
+}
+
+const char* TerminfoString(const char* name) {
+    const char* value = tigetstr(name);
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+void MeasureSize() {
+    winsize size{};
+    if ((ioctl(Term.outFd, TIOCGWINSZ, &size) == 0 || ioctl(Term.inFd, TIOCGWINSZ, &size) == 0) &&
+        size.ws_row > 0 && size.ws_col > 0) {
+        Term.screenRows = size.ws_row;
+        Term.screenColumns = size.ws_col;
+    } else {
+        Term.screenRows = Rows; // not a terminal: take it to be the size we need
+        Term.screenColumns = Columns;
+    }
+    Term.tooSmall = Term.screenRows < Rows || Term.screenColumns < Columns;
+}
+
+void ApplySize() {
+    ResizePending = 0;
+    MeasureSize();
+    resize_term(Term.screenRows, Term.screenColumns);
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    Term.drawnValid = false;
+}
+
+void ShowSizeMessage() {
+    char message[96];
+    const int length = std::snprintf(message, sizeof message,
+                                     "ravnlog needs a terminal of %d x %d; this one is %d x %d",
+                                     Columns, Rows, Term.screenColumns, Term.screenRows);
+    werase(stdscr);
+    const int column = length < Term.screenColumns ? (Term.screenColumns - length) / 2 : 0;
+    mvwaddstr(stdscr, std::max(0, Term.screenRows / 2 - 1), column, message);
+    curs_set(0);
+    Term.sentShape = CursorShape::Hidden;
+    Term.shapeSent = true;
+    wrefresh(stdscr);
+    PassOutput();
+    Term.drawnValid = false;
+}
+
+void CopyVideo() {
+    cchar_t line[Columns];
+    wchar_t text[2] = {0, 0};
+    for (int row = 0; row < Rows; ++row) {
+        const uint8_t* cells = Term.video + row * RowBytes;
+        uint8_t* drawn = Term.drawn + row * RowBytes;
+        if (Term.drawnValid && std::memcmp(cells, drawn, RowBytes) == 0) continue;
+        for (int column = 0; column < Columns; ++column) {
+            const Glyph& glyph = Term.glyphs[cells[2 * column]];
+            const CellLook& look = Term.looks[cells[2 * column + 1]];
+            text[0] = glyph.character;
+            setcchar(&line[column], text, glyph.attributes | look.attributes, look.pair, nullptr);
+        }
+        mvwadd_wchnstr(stdscr, row, 0, line, Columns);
+        std::memcpy(drawn, cells, RowBytes);
+    }
+    Term.drawnValid = true;
+}
+
+void Draw() {
+    if (Term.tooSmall) {
+        ShowSizeMessage();
+        return;
+    }
+    if (!Term.haveVideo) return;
+    CopyVideo();
+    const bool shapeChanged = !Term.shapeSent || Term.sentShape != Term.shape;
+    if (shapeChanged) {
+        if (Term.shape == CursorShape::Hidden) curs_set(0);
+        else if (Term.cursorStyle != nullptr) curs_set(1);
+        else curs_set(Term.shape == CursorShape::Block ? 2 : 1); // the Linux console's way
+    }
+    wmove(stdscr, std::clamp(Term.cursorRow, 0, Rows - 1), std::clamp(Term.cursorColumn, 0, Columns - 1));
+    wrefresh(stdscr);
+    PassOutput();
+    if (shapeChanged && Term.shape != CursorShape::Hidden && Term.cursorStyle != nullptr)
+        WriteAll(tiparm(Term.cursorStyle,
+                        Term.shape == CursorShape::Block ? BlinkingBlock : BlinkingUnderline));
+    Term.sentShape = Term.shape;
+    Term.shapeSent = true;
+}
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+void RestoreEnvironment(const char* name, const std::optional<std::string>& value) {
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+}
+
+void ReleaseScreen() {
+    if (Term.screen != nullptr) delscreen(Term.screen);
+    if (Term.cursesOut != nullptr) std::fclose(Term.cursesOut);
+    if (Term.cursesIn != nullptr) std::fclose(Term.cursesIn);
+    Term.screen = nullptr;
+    Term.cursesOut = nullptr;
+    Term.cursesIn = nullptr;
+    Term.bufferFd = -1;
+}
+
+} // namespace
+
+bool TerminalOpen() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    return TerminalOpenOn(nullptr, STDOUT_FILENO, STDIN_FILENO);
+}
+
+bool TerminalOpenOn(const char* term, int outFd, int inFd) {
+    if (Term.open) return true;
+    ReleaseScreen(); // of an earlier opening: freed here, not on the way out
+    // The character type is all ncurses needs; numbers and dates stay as in C.
+    std::setlocale(LC_CTYPE, "");
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    Term.outFd = outFd;
+    Term.inFd = inFd;
+    Term.modesSaved = tcgetattr(inFd, &Term.savedModes) == 0;
+
+    Term.bufferFd = memfd_create("ravnlog-screen", MFD_CLOEXEC);
+    if (Term.bufferFd < 0) return false;
+    Term.cursesOut = fdopen(Term.bufferFd, "w");
+    const int inCopy = dup(inFd);
+    Term.cursesIn = inCopy >= 0 ? fdopen(inCopy, "r") : std::fopen("/dev/null", "r");
+    if (Term.cursesOut == nullptr || Term.cursesIn == nullptr) {
+        if (Term.cursesOut == nullptr) close(Term.bufferFd);
+        if (Term.cursesIn == nullptr && inCopy >= 0) close(inCopy);
+        ReleaseScreen();
+        return false;
+    }
+
+    // Ours before newterm, so that ncurses leaves SIGWINCH alone.
+    struct sigaction onResize {};
+    onResize.sa_handler = NoteResize;
+    sigemptyset(&onResize.sa_mask);
+    sigaction(SIGWINCH, &onResize, &Term.savedWinch);
+
+    // ncurses cannot ask the memory file for the size; it takes it from
+    // LINES and COLUMNS, which are set for newterm only.
+    MeasureSize();
+    const auto oldLines = EnvironmentValue("LINES");
+    const auto oldColumns = EnvironmentValue("COLUMNS");
+    setenv("LINES", std::to_string(Term.screenRows).c_str(), 1);
+    setenv("COLUMNS", std::to_string(Term.screenColumns).c_str(), 1);
+    Term.screen = newterm(term, Term.cursesOut, Term.cursesIn);
+    RestoreEnvironment("LINES", oldLines);
+    RestoreEnvironment("COLUMNS", oldColumns);
+    if (Term.screen == nullptr) {
+        sigaction(SIGWINCH, &Term.savedWinch, nullptr);
+        ReleaseScreen();
+        return false;
+    }
+    if (Term.modesSaved) EnterRawMode();
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    typeahead(-1); // we read the keys ourselves; never cut an update short for them
+    SetUpColours();
+    SetUpGlyphs(utf8);
+    Term.cursorStyle = TerminfoString("Ss");
+    Term.cursorReset = TerminfoString("Se");
+    Term.haveVideo = false;
+    Term.drawnValid = false;
+    Term.shapeSent = false;
+    Term.open = true;
+    if (!CloseAtExit) {
+        std::atexit(TerminalClose);
+        CloseAtExit = true;
+    }
+
+    ApplySize();
+    wrefresh(stdscr); // enters the alternate screen
+    PassOutput();
+    WriteAll(TerminalKeyModesOn);
+    // A terminal that misreads one of the requests may move its cursor.
+    clearok(curscr, TRUE);
+    return true;
+}
+
+void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, CursorShape shape) {
+    if (!Term.open) return;
+    std::memcpy(Term.video, video, VideoBytes);
+    Term.haveVideo = true;
+    Term.cursorColumn = cursorColumn;
+    Term.cursorRow = cursorRow;
+    Term.shape = shape;
+    if (ResizePending) ApplySize();
+    Draw();
+}
+
+int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs) {
+    const int fd = Term.open ? Term.inFd : STDIN_FILENO;
+    const int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+    for (;;) {
+        if (ResizePending && Term.open) {
+            ApplySize();
+            Draw();
+        }
+        const int wait = deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
+        pollfd input{fd, POLLIN, 0};
+        const int ready = poll(&input, 1, wait);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return 0;
+        }
+        if (ready == 0) return 0;
+        if (input.revents & POLLIN) {
+            const ssize_t got = read(fd, buffer, static_cast<std::size_t>(capacity));
+            if (got > 0) return static_cast<int>(got);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        }
+        // Hung up or at its end: nothing more will come, so only the wait is left.
+        const int rest = deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
+        poll(nullptr, 0, rest);
+        return 0;
+    }
+}
+
+void TerminalBell() {
+    if (!Term.open) return;
+    beep();
+    PassOutput();
+}
+
+void TerminalClose() {
+    if (!Term.open) return;
+    Term.open = false;
+    PassOutput();
+    WriteAll(TerminalKeyModesOff);
+    if (Term.cursorReset != nullptr) WriteAll(Term.cursorReset);
+    curs_set(1);
+    endwin();
+    PassOutput();
+    if (Term.modesSaved) tcsetattr(Term.inFd, TCSADRAIN, &Term.savedModes);
+    sigaction(SIGWINCH, &Term.savedWinch, nullptr);
+}
+
+uint64_t TerminalBytesWritten() { return Term.bytesWritten; }

@@ -1,0 +1,231 @@
+// The checks of every entry: home-country stations and their provinces,
+// multipliers per band, duplicates, points, and the counters beside the log.
+#include "scoring/call_checks.h"
+
+#include <cstring>
+
+#include "core/log_table.h"
+#include "core/log_window.h"
+#include "platform/dos.h"
+#include "scoring/prefix_table.h"
+
+ScoringState Scoring;
+
+namespace {
+
+constexpr std::size_t CallWidth = 14;
+// A province is looked for among the first 16 slots of a band only.
+constexpr int HomeMultSlots = 16;
+constexpr int MultColumn = 53;
+constexpr int PointsColumn = 51;
+constexpr int CallColumn = 14;
+constexpr int Call2Column = 29;
+constexpr int DupeColour = 12;
+
+constexpr const char* PanelHeading = "              CW                               SSB";
+constexpr const char* PanelBandLabels[BandCount + 1] = {"", "160", " 80", " 40", " 20", " 15", " 10"};
+
+bool ValidBand(int band) { return band >= 1 && band <= BandCount; }
+bool ValidMode(int mode) { return mode >= 1 && mode <= ModeCount; }
+
+template <std::size_t N>
+int IndexIn(const char* const (&table)[N], std::string_view text) {
+    for (std::size_t i = 1; i < N; ++i)
+        if (text == table[i]) return static_cast<int>(i);
+    return 0; // not a label of the table: no band, no mode
+}
+
+// The scan shared by both multiplier checks. The key is looked for in the
+// band's slots up to the first empty one or slot `limit`. A home province
+// takes over the last slot of a full scan; a prefix multiplier on a band
+// whose 200 slots are taken is not recorded. An entry on a band outside the
+// table, or with an empty key, brings nothing.
+bool CheckMult(int index, std::string_view key, int limit, bool takeLastSlot) {
+    QsoRecord& entry = LogEntry(index);
+    const int band = BandIndexOf(entry.Band.view());
+    bool isNew = ValidBand(band) && !key.empty();
+    if (isNew) {
+        ShortString<5>* slots = Scoring.WorkedMults[band];
+        int stop = 1;
+        for (;; ++stop) {
+            if (slots[stop] == key) isNew = false;
+            if (slots[stop].empty() || stop == limit) break;
+        }
+        if (isNew && (slots[stop].empty() || takeLastSlot)) {
+            slots[stop] = key;
+            ++Scoring.BandMultCount[band];
+        } else {
+            isNew = false;
+        }
+    }
+    if (!isNew) entry.Mult = "";
+    return isNew;
+}
+
+void WriteOnLogRow(int column, std::string_view text) {
+    MakeLogWindowCurrent();
+    GotoXY(column, LogView.LogRow);
+    WriteText(text);
+}
+
+void AddToBand(int band, const QsoRecord& entry) {
+    if (!ValidBand(band)) return;
+    ++Scoring.BandQsoCount[band];
+    Scoring.BandPoints[band] += entry.Points;
+}
+
+void AddToMode(const QsoRecord& entry) {
+    const int mode = ModeIndexOf(entry.Mode.view());
+    if (ValidMode(mode)) ++Scoring.ModeQsoCount[mode];
+}
+
+// Mult and Points of a completed entry by the rules; true when it brought a
+// new multiplier.
+bool ScoreEntry(int index) {
+    QsoRecord& entry = LogEntry(index);
+    if (IsHomeCall(entry.Call.view())) {
+        const bool isNew = CheckHomeMult(index);
+        if (isNew) entry.Mult = entry.Ctrl;
+        entry.Points = isNew ? 3 : 0;
+        return isNew;
+    }
+    LookupPrefix(index);
+    return CheckForeignMult(index);
+}
+
+void DrawBandModePanel() {
+    TextBackground(1);
+    Window(1, 19, 61, 25);
+    ClrScr();
+    TextColor(15);
+    WriteText(PanelHeading);
+    for (int band = 1; band <= BandCount; ++band) {
+        GotoXY(1, band + 1);
+        WriteText(PanelBandLabels[band]);
+    }
+}
+
+// Redraws the panel, then looks for an earlier entry whose field has the
+// same duplicate key; a duplicate shows the field of the entry under the
+// cursor in light red.
+template <typename Field>
+bool CheckDupe(std::string_view call, Field field, int column) {
+    DrawBandModePanel();
+    const std::string key = DupeKey(call);
+    bool dupe = false;
+    for (int k = 1; k < Log.CursorIndex && !dupe; ++k) dupe = DupeKey(field(LogEntry(k)).view()) == key;
+    TextColor(15);
+    TextBackground(2);
+    MakeLogWindowCurrent();
+    if (dupe) {
+        GotoXY(column, LogView.LogRow);
+        TextColor(DupeColour);
+        WriteText(field(LogEntry(Log.CursorIndex)).view());
+        TextColor(15);
+    }
+    return dupe;
+}
+
+} // namespace
+
+bool IsHomeCall(std::string_view call) {
+    const std::string_view start = call.substr(0, 2);
+    for (const char* prefix : HomePrefixes)
+        if (start == prefix) return true;
+    return false;
+}
+
+int BandIndexOf(std::string_view label) { return IndexIn(BandLabels, label.substr(0, 3)); }
+
+int ModeIndexOf(std::string_view letter) { return IndexIn(ModeLetters, letter.substr(0, 1)); }
+
+bool IsProvinceLetter(std::string_view text) {
+    // Two characters are kept, so "B " is no province.
+    const std::string_view start = text.substr(0, 2);
+    for (int i = 1; i <= ProvinceCount; ++i)
+        if (start == ProvinceTable[i].letter) return true;
+    return false;
+}
+
+bool CheckHomeMult(int index) {
+    const QsoRecord& entry = LogEntry(index);
+    return CheckMult(index, entry.Ctrl.view(), HomeMultSlots, true);
+}
+
+bool CheckForeignMult(int index) {
+    const QsoRecord& entry = LogEntry(index);
+    return CheckMult(index, entry.Mult.view(), MultSlots, false);
+}
+
+void ScoreNewEntry(int index) {
+    QsoRecord& entry = LogEntry(index);
+    if (ScoreEntry(index)) WriteOnLogRow(MultColumn, entry.Mult.view());
+    AddToBand(Log.CurrentBand, entry);
+}
+
+void CountEntry(int index) {
+    const QsoRecord& entry = LogEntry(index);
+    AddToMode(entry);
+    if (IsHomeCall(entry.Call.view()))
+        CheckHomeMult(index);
+    else
+        CheckForeignMult(index);
+    AddToBand(BandIndexOf(entry.Band.view()), entry);
+}
+
+void ClearScoring() {
+    std::memset(Scoring.WorkedMults, 0, sizeof Scoring.WorkedMults);
+    std::memset(Scoring.BandMultCount, 0, sizeof Scoring.BandMultCount);
+    std::memset(Scoring.BandQsoCount, 0, sizeof Scoring.BandQsoCount);
+    std::memset(Scoring.BandPoints, 0, sizeof Scoring.BandPoints);
+    std::memset(Scoring.ModeQsoCount, 0, sizeof Scoring.ModeQsoCount);
+}
+
+void ResetScoring() {
+    ClearScoring();
+    Scoring.CallIsDupe = false;
+    Scoring.Call2IsDupe = false;
+}
+
+void RescoreAfterEdit(int index) {
+    ClearScoring();
+    for (int i = 1; i < Log.NextIndex; ++i) {
+        if (i != index) {
+            CountEntry(i);
+            continue;
+        }
+        const QsoRecord& entry = LogEntry(i);
+        ScoreEntry(i);
+        AddToMode(entry);
+        AddToBand(BandIndexOf(entry.Band.view()), entry);
+    }
+    const QsoRecord& edited = LogEntry(index);
+    // Padded to the column's width: a multiplier that moved to an earlier
+    // entry must not stay on the screen.
+    std::string mult = edited.Mult.str();
+    mult.resize(5, ' ');
+    WriteOnLogRow(MultColumn, mult);
+    GotoXY(PointsColumn, LogView.LogRow);
+    WriteNum(edited.Points);
+}
+
+std::string DupeKey(std::string_view call) {
+    std::string key(call.substr(0, CallWidth));
+    for (std::size_t p = key.size(); p >= 1; --p) {
+        if (key[p - 1] != '/') continue;
+        if (p >= 5)
+            key.erase(p - 1); // a suffix: G3ABC/P is G3ABC
+        else if (p >= 2)
+            key.erase(p - 1, 1); // a short prefix joins the call: DL/G3ABC is DLG3ABC
+    }
+    return key;
+}
+
+bool CheckDupeCall(std::string_view call) {
+    return CheckDupe(call, [](const QsoRecord& entry) -> const ShortString<14>& { return entry.Call; }, CallColumn);
+}
+
+bool CheckDupeCall2(std::string_view call2) {
+    return CheckDupe(call2, [](const QsoRecord& entry) -> const ShortString<14>& { return entry.Call2; },
+                     Call2Column);
+}

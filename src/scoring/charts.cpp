@@ -1,0 +1,134 @@
+// The two full-screen bar charts: log entries per UTC hour (QSO/H) and per
+// band and mode (QSO/M).
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "console/popup.h"
+#include "core/log_table.h"
+#include "platform/dos.h"
+#include "scoring/call_checks.h"
+#include "scoring/statistics.h"
+
+namespace {
+
+constexpr int HoursPerDay = 24;
+constexpr int BaseRow = 21;  // the lowest cell of every bar
+constexpr int LabelRow = 23;
+constexpr int TallestBar = 21;
+constexpr char BarCell = '\xDB';
+
+// A bar's height: the count over the chart's scale, at least one cell for
+// any count that is not 0.
+int BarHeight(int count, int scale) {
+    const int bar = count / scale;
+    return bar == 0 && count != 0 ? 1 : bar;
+}
+
+template <std::size_t N>
+int ScaleOf(const int (&counts)[N]) {
+    return *std::max_element(std::begin(counts), std::end(counts)) / 22 + 1;
+}
+
+void DrawBar(int column, int cellsWide, int bar) {
+    for (int row = BaseRow; row >= BaseRow + 1 - bar; --row) {
+        GotoXY(column, row);
+        for (int i = 0; i < cellsWide; ++i) WriteChar(BarCell);
+    }
+}
+
+// The count stands just above its bar; a bar of the full height reaches the
+// top row, so its count takes the place of the bar's top cells.
+void DrawCount(int column, int bar, int count) {
+    if (count == 0) return;
+    GotoXY(column, std::max(BaseRow - bar, BaseRow + 1 - TallestBar));
+    WriteNum(count, 2);
+}
+
+void OpenChart(std::string_view title) {
+    OpenPopup(1, 1, 80, 25, title, 11, 10);
+    TextBackground(1);
+    ClrScr();
+}
+
+// The chart stays until a key is pressed; that key and any typed ahead are
+// taken away with it.
+void CloseChart() {
+    ReadKeyCode();
+    ClosePopup();
+    TextBackground(2);
+    FlushKeys();
+}
+
+// Utc as a whole number: leading blanks skipped, anything that is not a
+// number reads as 0.
+int UtcNumber(std::string_view utc) {
+    std::size_t i = 0;
+    while (i < utc.size() && utc[i] == ' ') ++i;
+    if (i == utc.size()) return 0;
+    int value = 0;
+    for (; i < utc.size(); ++i) {
+        if (utc[i] < '0' || utc[i] > '9') return 0;
+        value = value * 10 + (utc[i] - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+void ShowQsosPerHour() {
+    int counts[HoursPerDay] = {};
+    for (int i = 1; i < Log.NextIndex; ++i) {
+        const int hour = UtcNumber(LogEntry(i).Utc.view()) / 100;
+        // A time of 2400 or later belongs to no hour of the chart.
+        if (hour < HoursPerDay) ++counts[hour];
+    }
+    const int scale = ScaleOf(counts);
+
+    OpenChart(" RECORDs / HOUR ");
+    for (int hour = 0; hour < HoursPerDay; ++hour) {
+        const int column = 3 * hour + 4;
+        GotoXY(column, LabelRow);
+        WriteNum(hour);
+        const int bar = BarHeight(counts[hour], scale);
+        DrawBar(column, 1, bar);
+        DrawCount(column - 1, bar, counts[hour]);
+    }
+    CloseChart();
+}
+
+void ShowQsosPerBandMode() {
+    int counts[BandCount * ModeCount] = {};
+    for (int i = 1; i < Log.NextIndex; ++i) {
+        const QsoRecord& entry = LogEntry(i);
+        const int band = BandIndexOf(entry.Band.view());
+        const int mode = ModeIndexOf(entry.Mode.view());
+        // A label from outside the tables has no bar to go to.
+        if (band == 0 || mode == 0) continue;
+        ++counts[(band - 1) * ModeCount + mode - 1];
+    }
+    const int scale = ScaleOf(counts);
+    const auto countOf = [&](int band, int mode) { return counts[(band - 1) * ModeCount + mode - 1]; };
+
+    OpenChart(" RECORDs-BAND-MODE ");
+    GotoXY(2, 4);
+    WriteText("\xDB\xDB SSB");
+    for (int band = 1; band <= BandCount; ++band) {
+        GotoXY(11 * band + 1, LabelRow);
+        WriteText(BandLabels[band]);
+        WriteText("m");
+        const int bar = BarHeight(countOf(band, 1), scale);
+        DrawBar(11 * band + 3, 2, bar);
+        DrawCount(11 * band + 3, bar, countOf(band, 1));
+    }
+    TextColor(12);
+    GotoXY(2, 2);
+    WriteText("\xDB\xDB CW");
+    for (int band = 1; band <= BandCount; ++band) {
+        const int bar = BarHeight(countOf(band, 2), scale);
+        DrawBar(11 * band, 2, bar);
+        DrawCount(11 * band, bar, countOf(band, 2));
+    }
+    CloseChart();
+    TextColor(15);
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A hang-up is an orderly end: the program saves the parameters and the
+# whole log as the quit dialog does, once with kill -HUP and once with the
+# terminal taken away (tmux kill-pane).
+set -u
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/tmux_lib.sh"
+tmux_require
+
+work=$(mktemp -d)
+trap 'tmux_stop; rm -rf "$work"' EXIT
+printf '*# test prefix list\r\n0 SP   ,SP,SQ,SR,SN,SO,3Z,HF,\r\n1 DL   ,DL,DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DM,DN,DO,DP,DQ,DR,\r\n1 G    ,G,M,2E,\r\n3 K    ,K,W,N,AA,\r\n' > "$work/ZOVIDA.DAT"
+printf 'SP9XYZ\r\nCW\r\nJAN\r\nKRAKOW\r\n\r\nSINGLE-OP\r\n0\r\nFALSE\r\n' > "$work/TEST.PAR"
+printf 'cd "%s"\nexec "%s/ravnlog" TEST\n' "$work" "$build" > "$work/run.sh"
+
+step() { tmux_wait_for "$1" "${2:-10}" || fail "no \"$1\" on the screen: $(tmux_capture)"; }
+par_line() { tr -d '\r' < "$work/TEST.PAR" | sed -n "${1}p"; }
+wait_gone() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
+
+tmux_start "bash $work/run.sh"
+step "STATISTICS"
+pid=$(tmux_pane_pid)
+tmux_send "dl1abc" Enter Enter "7" Enter
+sleep 0.3
+tmux_send "g3xyz" Enter Enter "12" Enter
+sleep 0.3
+tmux_send "k1abc" Enter Enter "123" Enter
+sleep 3
+kill -HUP "$pid"
+wait_gone "$pid"
+[ "$(wc -c < "$work/TEST.LOG")" -eq 198 ] || fail "TEST.LOG is not three entries: $(wc -c < "$work/TEST.LOG")"
+for call in DL1ABC G3XYZ K1ABC; do grep -q "$call" "$work/TEST.LOG" || fail "$call is not in the log"; done
+first=$(par_line 7)
+[ "$first" -gt 30 ] 2>/dev/null || fail "work time after kill -HUP: $(par_line 7)"
+[ "$(par_line 1)" = "SP9XYZ" ] || fail "TEST.PAR line 1: $(par_line 1)"
+tmux_stop
+
+# The call typed but not completed is not an entry; the log is rewritten whole.
+tmux_start "bash $work/run.sh"
+step "DL1ABC"
+pid=$(tmux_pane_pid)
+tmux_send "sp9aaa" Enter Enter "k" Enter
+sleep 0.3
+tmux_send "dl2xx"
+sleep 2
+tmux -L "$TMUX_SOCKET" kill-pane -t t
+wait_gone "$pid"
+[ "$(wc -c < "$work/TEST.LOG")" -eq 264 ] || fail "TEST.LOG is not four entries: $(wc -c < "$work/TEST.LOG")"
+grep -q "SP9AAA" "$work/TEST.LOG" || fail "SP9AAA is not in the log"
+grep -q "DL2XX" "$work/TEST.LOG" && fail "the unfinished DL2XX was saved as an entry"
+second=$(par_line 7)
+[ "$second" -gt "$first" ] 2>/dev/null || fail "work time did not grow: $first then $second"
+echo "ok"

@@ -1,0 +1,141 @@
+// The exports as the operator and a script reach them: PRINTLOG and ADIF
+// typed into the call field, and `ravnlog --export`.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/startup.h"
+#include "exports/export_command.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "support/harness.h"
+
+namespace {
+
+int Lines(const std::string& text) {
+    int count = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++count;
+    return count;
+}
+
+// Typing ADIF runs the partial check of the log, which clears the bottom
+// panel and with it the Cabrillo note; so the two commands are given in two
+// runs of the program on the same contest.
+TEST(ExportProgram, PrintLogAndAdifTypedIntoTheCallField) {
+    TempFolder folder;
+    PrepareContest();
+    EXPECT_EQ(RunHeadless({"TEST"}, "DL1ABC<Enter>DL2BB<Enter>5<Enter>"
+                                    "SP9ABC<Enter>OK1RZ<Enter>b<Enter>"
+                                    "OK1AB<Enter>SP9AA<Enter>12<Enter>"
+                                    "PRINTLOG<Enter>IC-R75<Enter>GP<Enter>SP9XYZ<Enter>SP-DX<Enter>"
+                                    "me@example.org<Enter>"),
+              ScriptRanDry);
+    EXPECT_EQ(ScreenText(14, 20, 30), " CABRILLO LOG OK -> TEST.CBR !");
+    EXPECT_EQ(ScreenAttr(15, 20), 0x5F);
+
+    // DL and OK bring 1 point each, the province B 3: 3 multipliers x 5 points.
+    const std::string cabrillo = ReadFileBytes("TEST.CBR");
+    EXPECT_NE(cabrillo.find("\r\nCLAIMED-SCORE: 15\r\nCLUB: SP-DX\r\n"), std::string::npos) << cabrillo;
+    EXPECT_NE(cabrillo.find("\r\nOPERATORS: SP9XYZ\r\nE-MAIL: me@example.org\r\nSOAPBOX: RIG:IC-R75\r\n"
+                            "SOAPBOX: ANT:GP\r\n"),
+              std::string::npos);
+    EXPECT_NE(cabrillo.find("\r\nQSO: 14000 PH 2024-06-01 1200 SP9XYZ           1 DL1ABC        DL2BB          005 0\r\n"
+                            "QSO: 14000 PH 2024-06-01 1200 SP9XYZ           2 SP9ABC        OK1RZ            B 0\r\n"
+                            "QSO: 14000 PH 2024-06-01 1200 SP9XYZ           3 OK1AB         SP9AA          012 0\r\n"
+                            "END-OF-LOG:\r\n"),
+              std::string::npos)
+        << cabrillo;
+    EXPECT_EQ(Lines(cabrillo), 14 + 3 + 1);
+
+    EXPECT_EQ(RunHeadless({"TEST"}, "ADIF<Enter>"), ScriptRanDry);
+    EXPECT_EQ(ScreenText(14, 19, 31), " CONVERSION READY -> TEST.ADI !");
+
+    EXPECT_EQ(ReadFileBytes("TEST.ADI"),
+              "Export from RIDEV(SWL) ver 1.0\xE1 *** SP9XYZ *** 010624 <eoh>\r\n"
+              "<call:6>DL1ABC <qso_date:8:d>20240601 <time_on:4>1200 <band:3>20m \r\n<mode:3>SSB <eor>\r\n\r\n"
+              "<call:6>SP9ABC <qso_date:8:d>20240601 <time_on:4>1200 <band:3>20m \r\n<mode:3>SSB <eor>\r\n\r\n"
+              "<call:5>OK1AB <qso_date:8:d>20240601 <time_on:4>1200 <band:3>20m \r\n<mode:3>SSB <eor>\r\n\r\n");
+}
+
+// `ravnlog --export` on a stored contest, as main() runs it: the clock set
+// up, no screen.
+struct ExportCommandTest : ::testing::Test {
+    TempFolder folder;
+    void SetUp() override {
+        ResetProgramState();
+        HeadlessStart(UtcMicros(2024, 6, 2, 8, 30, 0));
+    }
+    void TearDown() override { ResetProgramState(); }
+
+    // The exit code and what went to standard output.
+    std::pair<int, std::string> Run(const std::string& kind, const std::string& contest) {
+        ::testing::internal::CaptureStdout();
+        int code = 1000;
+        try {
+            RunExportCommand(kind, contest);
+        } catch (const ProgramEnd& end) {
+            code = end.code;
+        }
+        return {code, ::testing::internal::GetCapturedStdout()};
+    }
+};
+
+// Twenty multipliers on 20 m count as sixteen, as on the statistics panel;
+// the second B on 40 m brings nothing: 17 multipliers x 23 points.
+std::string ScoredLog() {
+    std::string log;
+    for (int i = 1; i <= 20; ++i)
+        log += RecordBytes(MakeRecord(i, "010624", "1200", "20 ", "DL" + std::to_string(i) + "AA", "SP9AA", "001", "C",
+                                      "M" + std::to_string(i), 1));
+    log += RecordBytes(MakeRecord(21, "010624", "1300", "40 ", "SP9ABC", "DL1AA", "B", "S", "B", 3));
+    log += RecordBytes(MakeRecord(22, "010624", "1301", "40 ", "SQ5X", "DL1AA", "B", "S", "B", 0));
+    return log;
+}
+
+TEST_F(ExportCommandTest, CabrilloFromTheStoredLogWithThePanelsScore) {
+    WriteFileBytes("TEST.PAR", ParText("SP9XYZ"));
+    WriteFileBytes("TEST.LOG", ScoredLog());
+    const auto [code, out] = Run("cabrillo", "test");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "TEST.CBR\n");
+    const std::string file = ReadFileBytes("TEST.CBR");
+    EXPECT_EQ(file.substr(0, file.find("QSO: ")),
+              "START-OF-LOG: 2.0\r\nCALLSIGN: SP9XYZ\r\nCATEGORY:  SWL\r\nCLAIMED-SCORE: 391\r\nCLUB: \r\n"
+              "CONTEST: RAVNContest\r\nNAME: JAN KOWALSKI\r\nADDRESS: UL. DLUGA 1, KRAKOW\r\nADDRESS: \r\n"
+              "OPERATORS: \r\nE-MAIL: \r\nSOAPBOX: RIG:\r\nSOAPBOX: ANT:\r\n"
+              "SOAPBOX: SW:ZIDODIV-UDI(SWL) by MELKO ver 1.0\xE1\r\n");
+    EXPECT_EQ(Lines(file), 14 + 22 + 1);
+    EXPECT_NE(file.find("\r\nQSO:  7000 PH 2024-06-01 1301 SP9XYZ          22 SQ5X          DL1AA            B 0\r\n"
+                        "END-OF-LOG:\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ExportCommandTest, AdifFromTheStoredLogDatedToday) {
+    WriteFileBytes("TEST.PAR", ParText("SP9XYZ"));
+    WriteFileBytes("TEST.LOG", ScoredLog());
+    const auto [code, out] = Run("adif", "Test");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "TEST.ADI\n");
+    const std::string file = ReadFileBytes("TEST.ADI");
+    EXPECT_EQ(file.substr(0, file.find("\r\n") + 2), "Export from RIDEV(SWL) ver 1.0\xE1 *** SP9XYZ *** 020624 <eoh>\r\n");
+    EXPECT_EQ(Lines(file), 1 + 3 * 22);
+}
+
+TEST_F(ExportCommandTest, ALongNameIsCutToEightAndAMissingLogIsAnEmptyOne) {
+    WriteFileBytes("CONTEST2.PAR", ParText("SP9XYZ"));
+    const auto [code, out] = Run("adif", "contest2024");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "CONTEST2.ADI\n");
+    EXPECT_EQ(ReadFileBytes("CONTEST2.ADI"), "Export from RIDEV(SWL) ver 1.0\xE1 *** SP9XYZ *** 020624 <eoh>\r\n");
+}
+
+TEST_F(ExportCommandTest, AMissingParameterFileIsTheRunTimeError) {
+    WriteFileBytes("TEST.LOG", ScoredLog());
+    const auto [code, out] = Run("cabrillo", "TEST");
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(RunErrorReport, "Runtime error 2 at ReadStationParams (TEST.PAR)");
+    EXPECT_FALSE(FileThere("TEST.CBR"));
+}
+
+} // namespace
