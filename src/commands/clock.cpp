@@ -15,21 +15,19 @@ namespace {
 // Row 1, columns 71-78: character bytes only, the attributes stay.
 constexpr int ClockCell = 70;
 
-// The value of two characters of a time or date text: a decimal number
-// after leading blanks, 0 when they are anything else.
+// The value of two characters of a time or date text: the digits after
+// any leading blanks; 0 when nothing or anything but digits follows.
 int TwoCharValue(const std::string& text, std::size_t from) {
     const std::string part = from < text.size() ? text.substr(from, 2) : std::string();
     std::size_t i = 0;
     while (i < part.size() && part[i] == ' ') ++i;
-    bool negative = false;
-    if (i < part.size() && (part[i] == '-' || part[i] == '+')) negative = part[i++] == '-';
     if (i == part.size()) return 0;
     int value = 0;
     for (; i < part.size(); ++i) {
         if (part[i] < '0' || part[i] > '9') return 0;
         value = value * 10 + (part[i] - '0');
     }
-    return negative ? -value : value;
+    return value;
 }
 
 void SetComputerTime(const std::string& time) { DosSetTime(TwoCharValue(time, 0), TwoCharValue(time, 2), 0, 0); }
@@ -41,7 +39,9 @@ void SetComputerDate(const std::string& date) {
 
 enum class TimeStep { Time, Date, Done };
 
-std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)}; }
+std::string TwoDigits(int value) {
+    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
 
 } // namespace
 

@@ -32,8 +32,10 @@ std::string FreeSpaceText() { return RealToText(static_cast<double>(DosDiskFree(
 // the twelfth row of names. Names come first: the free space is written only
 // when the last page leaves that row empty. A page break waits for its key
 // only when another name follows, so a list of exactly 60 names ends on its
-// full page instead of an empty one.
-int ListArchivedFiles(int x1, int y1, int x2, int, const std::string& pattern, int titleAttr, int frameAttr) {
+// full page instead of an empty one. The count has no 8-bit limit: past 255
+// files the height stays at its most and every name is still listed.
+int ListArchivedFiles(int x1, int y1, int x2, int /*y2: the height follows from the count*/,
+                      const std::string& pattern, int titleAttr, int frameAttr) {
     const int count = CountMatches(pattern);
     const int rows = std::min(count / SlotsPerRow + (count % SlotsPerRow != 0 ? 1 : 0), MaxNameRows);
     OpenPopup(x1, y1, x2, y1 + rows + 2, " ARCHIVED CONTEST FILES ", static_cast<uint8_t>(titleAttr),

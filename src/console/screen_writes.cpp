@@ -94,9 +94,12 @@ void SaveWindowState(WindowState& state) {
     state.textAttr = Console.textAttr;
 }
 
+// The cursor is set without the window check of GotoXY: right after
+// DrawFrame it stands on the frame, outside the window, and comes back there.
 void RestoreWindowState(const WindowState& state) {
     Window(state.minX + 1, state.minY + 1, state.maxX + 1, state.maxY + 1);
-    GotoXY(state.cursorX, state.cursorY);
+    Console.cursorX = static_cast<uint8_t>(state.minX + state.cursorX - 1);
+    Console.cursorY = static_cast<uint8_t>(state.minY + state.cursorY - 1);
     TextAttrSet(state.textAttr);
 }
 

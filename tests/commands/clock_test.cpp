@@ -153,6 +153,7 @@ const GmtCase GmtCases[] = {
     {"letters are worth 0", "<Enter>AB0624<Enter>", 120030, 20240601},
     {"a blank before a digit is skipped", "<Enter> 5<Enter>", 120030, 20240605},
     {"a blank after a digit is no number", "<Enter>5 <Enter>", 120030, 20240601},
+    {"a minus is no number", "<Enter>-<Enter>", 120030, 20240601},
 };
 
 TEST_F(TickClockTest, GmtDialogSetsWhatWasTyped) {
@@ -220,7 +221,7 @@ TEST_F(QsoTimeTest, EditsTimeAndDateOfTheEntryInMemory) {
 
 TEST_F(QsoTimeTest, TheFrameCarriesTheCall) {
     ASSERT_FALSE(Run(EditQsoTime, ""));
-    EXPECT_EQ(ScreenText(35, 10, 28), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD DL1ABC \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+    EXPECT_EQ(ScreenText(35, 10, 28), "\xC9" + std::string(9, '\xCD') + " DL1ABC " + std::string(9, '\xCD') + "\xBB");
     EXPECT_EQ(ScreenText(36, 11, 13), " TIME : 1000 ");
     EXPECT_EQ(ScreenText(36, 12, 14), " DATE : 010624");
     EXPECT_EQ(ScreenAttr(40, 11) >> 4, 5); // magenta inside

@@ -267,9 +267,9 @@ TEST_F(CommandRunTest, QsoIsACallAndOnlyQsoSlashHAndMOpenACharts) {
         RunHeadless({"TEST"}, "");
         return ScreenDump();
     }();
-    for (const char* word : {"QSO/", "QSO/X", "QSO/HX"}) {
+    for (const char* word : {"QSO/", "QSO/X", "QSO/H", "QSO/HOUR"}) {
         EXPECT_EQ(RunHeadless({"TEST"}, std::string(word) + "<Enter>"), ScriptRanDry);
-        const bool chart = std::string(word) == "QSO/HX";
+        const bool chart = std::string(word).rfind("QSO/H", 0) == 0;
         EXPECT_EQ(ScreenDump().find("RECORDs / HOUR") != std::string::npos, chart) << word;
         if (!chart) {
             EXPECT_EQ(ScreenDump(), mainScreen) << word;

@@ -124,7 +124,8 @@ TEST_F(WidgetTest, ChoiceListMovesTheBarAndReturnsTheRow) {
         ASSERT_TRUE(Run(c.keys, [&] { chosen = ChooseItem(2, 1, 13, 3, 0, 0x20, "123"); }));
         EXPECT_EQ(chosen, c.chosen);
         for (int row = 6; row <= 8; ++row)
-            for (int column = 56; column <= 69; ++column) ASSERT_EQ(ScreenAttr(column, row), 0x07) << column << "," << row;
+            for (int column = 56; column <= 69; ++column)
+                ASSERT_EQ(ScreenAttr(column, row), 0x07) << column << "," << row;
         EXPECT_EQ(Console.shape, CursorShape::Underline);
     }
 }
@@ -187,6 +188,7 @@ TEST_F(SetupFormTest, StartedWithoutANameAsksForOneThenRunsTheForm) {
     // Refused names leave no files.
     EXPECT_EQ(RunHeadless({}, "ab.c<Enter><Enter>"), ScriptRanDry);
     EXPECT_NE(ScreenDump().find("Enter file name (max. 8 char) : "), std::string::npos);
+    EXPECT_EQ(ScreenDump().find("C  A  L  L"), std::string::npos); // still asking
     EXPECT_FALSE(FileThere("ab.c.PAR"));
 
     const std::string form = "sp5abc<Enter>3<Enter>jan<Enter>krakow<Enter><Enter>2<Enter><Ctrl-J>";

@@ -43,8 +43,8 @@ struct ReadCase {
 };
 
 const ReadCase ReadCases[] = {
-    {"all eight lines", "SP9XYZ\r\nCW\r\nJAN\r\nKRAKOW\r\nTATRY\r\nSINGLE-OP\r\n123\r\nFALSE\r\n", "SP9XYZ", "CW", "JAN",
-     "KRAKOW", "TATRY", "SINGLE-OP", 123, false},
+    {"all eight lines", "SP9XYZ\r\nCW\r\nJAN\r\nKRAKOW\r\nTATRY\r\nSINGLE-OP\r\n123\r\nFALSE\r\n", "SP9XYZ", "CW",
+     "JAN", "KRAKOW", "TATRY", "SINGLE-OP", 123, false},
     {"a 40-character line 1 keeps 35, line 2 is still the mode",
      Call40 + "\r\nSSB\r\n\r\n\r\n\r\nMULTI-OP\r\n0\r\nFALSE\r\n", Call40.substr(0, 35), "SSB", "", "", "",
      "MULTI-OP", 0, false},

@@ -90,6 +90,17 @@ TEST_F(PopupTest, PopupOverPopupAndBackLeavesEverythingAsBefore) {
     EXPECT_EQ(TopPopup, nullptr);
 }
 
+// Right after OpenPopup the cursor stands on the frame, outside the inside.
+TEST_F(PopupTest, CursorLeftOnTheFrameComesBack) {
+    OpenPopup(10, 5, 50, 15, " FIRST ", 11, 12);
+    const Snapshot before = Take();
+    EXPECT_EQ(Console.cursorX, 9);
+    EXPECT_EQ(Console.cursorY, 4);
+    OpenPopup(12, 7, 30, 12, " SECOND ", 11, 12);
+    ClosePopup();
+    ExpectSame(before, "after the second");
+}
+
 TEST_F(PopupTest, TitleCentredInTheTopEdgeAndInsideCurrent) {
     const std::string title(35, 'T');
     OpenPopup(15, 8, 65, 22, title, 11, 12);

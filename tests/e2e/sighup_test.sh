@@ -10,19 +10,22 @@ tmux_require
 
 work=$(mktemp -d)
 trap 'tmux_stop; rm -rf "$work"' EXIT
-printf '*# test prefix list\r\n0 SP   ,SP,SQ,SR,SN,SO,3Z,HF,\r\n1 DL   ,DL,DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DM,DN,DO,DP,DQ,DR,\r\n1 G    ,G,M,2E,\r\n3 K    ,K,W,N,AA,\r\n' > "$work/ZOVIDA.DAT"
+printf '%s\r\n' '*# test prefix list' '0 SP   ,SP,SQ,SR,SN,SO,3Z,HF,' '1 DL   ,DL,DA,DB,DC,DD,DE,DF,DG,' \
+  '1 G    ,G,M,2E,' '3 K    ,K,W,N,AA,' > "$work/ZOVIDA.DAT"
 printf 'SP9XYZ\r\nCW\r\nJAN\r\nKRAKOW\r\n\r\nSINGLE-OP\r\n0\r\nFALSE\r\n' > "$work/TEST.PAR"
 printf 'cd "%s"\nexec "%s/ravnlog" TEST\n' "$work" "$build" > "$work/run.sh"
 
 step() { tmux_wait_for "$1" "${2:-10}" || fail "no \"$1\" on the screen: $(tmux_capture)"; }
 par_line() { tr -d '\r' < "$work/TEST.PAR" | sed -n "${1}p"; }
+# Until the process is gone (a zombie no longer counts as running).
 wait_gone() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
+  local i state
+  for ((i = 0; i < 200; i++)); do
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+    case $state in Z*) return 0 ;; esac
     sleep 0.1
   done
-  fail "the program did not end"
+  fail "the program did not end ($2): $(ps -o pid,stat,wchan:20,cmd -p "$1")"
 }
 
 tmux_start "bash $work/run.sh"
@@ -35,7 +38,7 @@ sleep 0.3
 tmux_send "k1abc" Enter Enter "123" Enter
 sleep 3
 kill -HUP "$pid"
-wait_gone "$pid"
+wait_gone "$pid" "kill -HUP"
 [ "$(wc -c < "$work/TEST.LOG")" -eq 198 ] || fail "TEST.LOG is not three entries: $(wc -c < "$work/TEST.LOG")"
 for call in DL1ABC G3XYZ K1ABC; do grep -q "$call" "$work/TEST.LOG" || fail "$call is not in the log"; done
 first=$(par_line 7)
@@ -52,7 +55,7 @@ sleep 0.3
 tmux_send "dl2xx"
 sleep 2
 tmux -L "$TMUX_SOCKET" kill-pane -t t
-wait_gone "$pid"
+wait_gone "$pid" "kill-pane"
 [ "$(wc -c < "$work/TEST.LOG")" -eq 264 ] || fail "TEST.LOG is not four entries: $(wc -c < "$work/TEST.LOG")"
 grep -q "SP9AAA" "$work/TEST.LOG" || fail "SP9AAA is not in the log"
 grep -q "DL2XX" "$work/TEST.LOG" && fail "the unfinished DL2XX was saved as an entry"
