@@ -2,7 +2,8 @@
 // log of 2999 entries (one slot left) and the partial check on every key.
 // Each iteration runs the program twice in the headless console, with and
 // without the typed keys, and reports the difference per key, so that the
-// start-up (loading the log) is not counted.
+// start-up (loading the log) is not counted. The reported time is per key,
+// so the iterations are fixed: each one takes thousands of keys.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,12 +49,12 @@ void MeasureKeys(benchmark::State& state, const std::string& prefix, const std::
 
 // QQQ matches no call: every check scans all 2999 entries.
 void BM_KeyPartialCheckNoMatch(benchmark::State& state) { MeasureKeys(state, "qqq", "q<BS>"); }
-BENCHMARK(BM_KeyPartialCheckNoMatch)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPartialCheckNoMatch)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 // The field turns DL29 and DL2 by turns. DL29 matches DL29AA, DL290AA ...
 // DL2999AA: the scan runs to entry 2918 before the panel's 28 places are
 // full; DL2 fills them from the first entries.
 void BM_KeyPartialCheckFullPanel(benchmark::State& state) { MeasureKeys(state, "dl2", "9<BS>"); }
-BENCHMARK(BM_KeyPartialCheckFullPanel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPartialCheckFullPanel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace

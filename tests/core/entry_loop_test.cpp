@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "commands/clock.h"
 #include "commands/command_interpreter.h"
+#include "commands/station_params.h"
 #include "core/log_table.h"
 #include "core/log_window.h"
 #include "core/startup.h"
@@ -243,6 +245,28 @@ TEST_F(EntryLoopTest, NoArgumentAsksForTheNameBelowTheList) {
     EXPECT_EQ(Files.ParFileName, "test.PAR");
     EXPECT_EQ(Files.LogFileName, "test.LOG");
     EXPECT_EQ(ScreenText(6, 4, 18), "F I L E   :   TEST");
+}
+
+TEST_F(EntryLoopTest, NewContestRunsTheSetupFormThenHelpThenTheClockDialog) {
+    const std::string setup = "test<Enter>sp9abc<Enter><Enter><Enter><Enter><Enter><Enter><Ctrl-Enter>";
+    // Each run starts without the .PAR that the form of the run before wrote.
+    const auto runNew = [&](const std::string& more) {
+        std::remove("TEST.PAR");
+        std::remove("test.PAR");
+        return RunHeadless({}, setup + more);
+    };
+    EXPECT_EQ(runNew(""), ScriptRanDry);
+    EXPECT_TRUE(NewContest);
+    EXPECT_NE(ScreenRow(1).find(" H E L P "), std::string::npos);
+    EXPECT_EQ(runNew("<Esc>"), ScriptRanDry);
+    EXPECT_NE(ScreenRow(3).find(" GMT OK? "), std::string::npos);
+    EXPECT_NE(GetTickVector(), TickHandler); // the clock starts after the dialog
+    EXPECT_EQ(runNew("<Esc><Esc>"), ScriptRanDry);
+    EXPECT_EQ(GetTickVector(), TickHandler);
+    EXPECT_EQ(ScreenText(34, 4, 20), "C A L L   :   SP9ABC");
+    EXPECT_EQ(ReadFileBytes("test.PAR").substr(0, 8), "SP9ABC\r\n");
+    EXPECT_EQ(WhereX(), 14);
+    EXPECT_EQ(WhereY(), 1);
 }
 
 TEST_F(EntryLoopTest, ArgumentIsUpperCasedAndCutToEightCharacters) {
