@@ -3,6 +3,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CONTEST ?=
+CONTEST_DIR ?= contest
+BUILD_TYPE ?= Release
 
 .PHONY: all build run test test-asan bench clean deps test-deps
 
@@ -15,14 +17,15 @@ test-deps:
 	@bash tools/install-deps.sh --test
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-# Starts the logger in contest/, with the shipped prefix list copied in.
+# Starts the logger in contest/ (or CONTEST_DIR), with the shipped prefix
+# list copied in when it is not there yet.
 run: build
-	@mkdir -p contest
-	@if [ -f data/ZOVIDA.DAT ] && [ ! -f contest/ZOVIDA.DAT ]; then cp data/ZOVIDA.DAT contest/; fi
-	@cd contest && ../$(BUILD)/ravnlog $(CONTEST)
+	@mkdir -p $(CONTEST_DIR)
+	@if [ -f data/ZOVIDA.DAT ] && [ ! -f $(CONTEST_DIR)/ZOVIDA.DAT ]; then cp data/ZOVIDA.DAT $(CONTEST_DIR)/; fi
+	@cd $(CONTEST_DIR) && $(abspath $(BUILD))/ravnlog $(CONTEST)
 
 test: test-deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
