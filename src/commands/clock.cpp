@@ -39,6 +39,31 @@ void SetComputerDate(const std::string& date) {
 
 enum class TimeStep { Time, Date, Done };
 
+// The inside of both time dialogs, whose pop-up is open: the TIME line is
+// edited first; an arrow in the date goes back to the time, Esc in the time
+// and anything else in the date close the pop-up. Enter in a line hands its
+// text to the caller, who decides what to set.
+template <typename OnTimeEnter, typename OnDateEnter>
+void EditTimeAndDate(std::string time, std::string date, OnTimeEnter onTimeEnter, OnDateEnter onDateEnter) {
+    GotoXY(2, 1);
+    WriteText("TIME : " + time);
+    GotoXY(2, 2);
+    WriteText("DATE : " + date);
+    TimeStep step = TimeStep::Time;
+    while (step != TimeStep::Done) {
+        if (step == TimeStep::Time) {
+            const int result = EditLine(9, 1, 5, time);
+            if (result == LineEnter) onTimeEnter(time);
+            step = result == LineEsc ? TimeStep::Done : TimeStep::Date;
+        } else {
+            const int result = EditLine(9, 2, 7, date);
+            if (result == LineEnter) onDateEnter(date);
+            step = (result == LineArrowUp || result == LineArrowDown) ? TimeStep::Time : TimeStep::Done;
+        }
+    }
+    ClosePopup();
+}
+
 std::string TwoDigits(int value) {
     return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
@@ -74,54 +99,30 @@ void RemoveTickHandler() { SetTickVector(Clock.SavedTimerVector); }
 
 void SetPcClock() {
     LineInput.LineChanged = false;
-    std::string time = CurrentTimeText();
-    std::string date = CurrentDateText();
+    const std::string time = CurrentTimeText();
+    const std::string date = CurrentDateText();
     TextBackground(2);
     OpenPopup(59, 3, 77, 6, " GMT OK? ", 10, 11);
     ClrScr();
-    GotoXY(2, 1);
-    WriteText("TIME : " + time);
-    GotoXY(2, 2);
-    WriteText("DATE : " + date);
-    TimeStep step = TimeStep::Time;
-    while (step != TimeStep::Done) {
-        if (step == TimeStep::Time) {
-            const int result = EditLine(9, 1, 5, time);
-            if (result == LineEnter && LineInput.LineChanged) SetComputerTime(time);
-            step = result == LineEsc ? TimeStep::Done : TimeStep::Date;
-        } else {
-            const int result = EditLine(9, 2, 7, date);
-            if (result == LineEnter) SetComputerDate(date); // also when unchanged
-            step = (result == LineArrowUp || result == LineArrowDown) ? TimeStep::Time : TimeStep::Done;
-        }
-    }
-    ClosePopup();
+    // The time only when something was typed in either line; the date on
+    // every Enter, also when unchanged.
+    EditTimeAndDate(
+        time, date,
+        [](const std::string& typed) {
+            if (LineInput.LineChanged) SetComputerTime(typed);
+        },
+        SetComputerDate);
 }
 
 void EditQsoTime() {
     QsoRecord& entry = LogEntry(Log.CursorIndex);
-    std::string time = entry.Utc.str();
-    std::string date = entry.Date.str();
     TextBackground(5);
     OpenPopup(35, 10, 62, 13, " " + entry.Call.str() + " ", 10, 11);
     ClrScr();
-    GotoXY(2, 1);
-    WriteText("TIME : " + time);
-    GotoXY(2, 2);
-    WriteText("DATE : " + date);
-    TimeStep step = TimeStep::Time;
-    while (step != TimeStep::Done) {
-        if (step == TimeStep::Time) {
-            const int result = EditLine(9, 1, 5, time);
-            if (result == LineEnter) entry.Utc = time; // the field keeps the first 4
-            step = result == LineEsc ? TimeStep::Done : TimeStep::Date;
-        } else {
-            const int result = EditLine(9, 2, 7, date);
-            if (result == LineEnter) entry.Date = date;
-            step = (result == LineArrowUp || result == LineArrowDown) ? TimeStep::Time : TimeStep::Done;
-        }
-    }
-    ClosePopup();
+    // The fields keep the first 4 and 6 characters.
+    EditTimeAndDate(
+        entry.Utc.str(), entry.Date.str(), [&entry](const std::string& typed) { entry.Utc = typed; },
+        [&entry](const std::string& typed) { entry.Date = typed; });
 }
 
 void ResetClockState() { Clock = ClockState{}; }

@@ -28,10 +28,6 @@ void ConfirmQuit() {
 }
 
 void SaveAndQuit() {
-    // Logging has begun once the clock runs; a stop before that (the setup
-    // form, the chooser) has nothing to save and must not truncate a log
-    // that was never loaded.
-    const bool logging = GetTickVector() == TickHandler;
     // First, so that the clock stops and WorkTicks is final, and a failed
     // write below cannot leave the handler in place.
     RemoveTickHandler();
@@ -39,12 +35,11 @@ void SaveAndQuit() {
     TextAttrSet(Console.normAttr);
     Window(1, 1, 80, 25);
     ClrScr();
-    if (logging) {
-        WriteStationParams();
-        // Written beside the old file and renamed over it: at every moment
-        // either the old or the new log is there, whole.
-        DosReplaceFile(Files.LogFileName, LogFileImage(), "SaveAndQuit");
-    }
+    WriteStationParams();
+    // Written beside the old file and renamed over it: at every moment
+    // either the old or the new log is there, whole. The error report names
+    // the dialog, also when a hang-up brought us here.
+    DosReplaceFile(Files.LogFileName, LogFileImage(), "ConfirmQuit");
     ReleaseLog();
     DosExit(0);
 }

@@ -58,11 +58,7 @@ void SearchLog() {
     ClosePopup();
     if (Log.CursorIndex > 1) {
         do {
-            --Log.CursorIndex;
-            if (LogView.LogRow > 1)
-                --LogView.LogRow;
-            else
-                RedrawLogWindow(0);
+            LineUp();
         } while (Log.CursorIndex != 1 && !MatchEntry(Log.CursorIndex, text));
         FlushKeys();
     }

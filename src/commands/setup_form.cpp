@@ -240,7 +240,7 @@ int ChooseItem(int x1, int y1, int x2, int y2, int initial, int mask, const std:
             HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
         }
         barRow = selection;
-        if (key == KeyEsc) selection = start; // Esc takes the first offer, never aborts
+        if (key == KeyEsc) selection = start; // Esc gives back the initial row, never aborts
     } while (key != KeyEnter && key != KeyEsc);
     HighlightBar(x1, y1 + barRow, width, static_cast<uint8_t>(mask));
     ShowCursor();

@@ -71,18 +71,26 @@ struct FeatureKey {
     int (*run)(int scan);
 };
 
-const FeatureKey CallFieldKeys[] = {
+// The feature keys that act alike in both fields.
+const FeatureKey SharedKeys[] = {
     {ScanUp, [](int) { return MoveUp(LineUp, EditFeatureDone); }},
     {ScanDown, [](int) { return MoveDown(LineDown, EditFeatureDone); }},
-    {ScanPgUp, [](int) { return MoveUp(PageUp, EditPageOrBand); }},
-    {ScanPgDn, [](int) { return MoveDown(PageDown, EditPageOrBand); }},
     {ScanCtrlHome, [](int) { return MoveUp(ScrollToLogStart, EditFeatureDone); }},
     {ScanCtrlEnd, [](int) { return MoveDown(ScrollToLogEnd, EditFeatureDone); }},
+    {ScanAltH, Help},
+    {ScanAltX, Quit},
+    {ScanAltW, Wipe},
+    {ScanAltF8, Wipe},
+    {ScanF11, Wipe},
+};
+
+const FeatureKey CallFieldKeys[] = {
+    {ScanPgUp, [](int) { return MoveUp(PageUp, EditPageOrBand); }},
+    {ScanPgDn, [](int) { return MoveDown(PageDown, EditPageOrBand); }},
     {ScanAltB, [](int) { JumpToLogStart(); return int(EditFeatureDone); }},
     {ScanAltE, [](int) { JumpToLogEnd(); return int(EditFeatureDone); }},
     {ScanAlt1, [](int) { JumpToQso(); return int(EditFeatureDone); }},
     {ScanAltS, [](int) { SearchLog(); return int(EditFeatureDone); }},
-    {ScanAltH, Help},
     {ScanAltT, [](int) { SetPcClock(); return int(EditFeatureDone); }},
     {ScanAltF, [](int) {
          if (OnNewEntry()) return int(EditPending);
@@ -91,14 +99,10 @@ const FeatureKey CallFieldKeys[] = {
          return int(EditFeatureDone);
      }},
     {ScanAltP, [](int) { return int(EditWorkedBefore); }},
-    {ScanAltX, Quit},
     {ScanAltF1, [](int scan) { ChangeBand(scan); return int(EditPageOrBand); }},
     {ScanAltF2, [](int scan) { ChangeBand(scan); return int(EditPageOrBand); }},
     {ScanAltF3, [](int scan) { ChangeMode(scan); return int(EditPageOrBand); }},
     {ScanAltF4, [](int scan) { ChangeMode(scan); return int(EditPageOrBand); }},
-    {ScanAltW, Wipe},
-    {ScanAltF8, Wipe},
-    {ScanF11, Wipe},
     {ScanAltM, [](int) {
          // Time in front of the saver is no work time.
          Clock.WorkTimerOn = false;
@@ -110,27 +114,25 @@ const FeatureKey CallFieldKeys[] = {
      }},
 };
 
-// In the control field every move reports only that the cursor may have
-// moved; the other feature keys of the call field do nothing here.
+// In the control field the page keys too report only that the cursor may
+// have moved; the call field's other feature keys do nothing here.
 const FeatureKey CtrlFieldKeys[] = {
-    {ScanUp, [](int) { return MoveUp(LineUp, EditFeatureDone); }},
-    {ScanDown, [](int) { return MoveDown(LineDown, EditFeatureDone); }},
     {ScanPgUp, [](int) { return MoveUp(PageUp, EditFeatureDone); }},
     {ScanPgDn, [](int) { return MoveDown(PageDown, EditFeatureDone); }},
-    {ScanCtrlHome, [](int) { return MoveUp(ScrollToLogStart, EditFeatureDone); }},
-    {ScanCtrlEnd, [](int) { return MoveDown(ScrollToLogEnd, EditFeatureDone); }},
-    {ScanAltH, Help},
-    {ScanAltX, Quit},
-    {ScanAltW, Wipe},
-    {ScanAltF8, Wipe},
-    {ScanF11, Wipe},
 };
 
 template <std::size_t K>
-int RunFeatureKey(const FeatureKey (&keys)[K], int scan) {
+const FeatureKey* FindKey(const FeatureKey (&keys)[K], int scan) {
     for (const FeatureKey& key : keys)
-        if (key.scan == scan) return key.run(scan);
-    return EditPending; // any other key is ignored
+        if (key.scan == scan) return &key;
+    return nullptr;
+}
+
+template <std::size_t K>
+int RunFeatureKey(const FeatureKey (&fieldKeys)[K], int scan) {
+    const FeatureKey* key = FindKey(fieldKeys, scan);
+    if (key == nullptr) key = FindKey(SharedKeys, scan);
+    return key != nullptr ? key->run(scan) : EditPending; // any other key is ignored
 }
 
 char UpperKey(int key) {
@@ -202,22 +204,46 @@ void DeleteUnderCursor(const Field<N>& field) {
     PlaceCursor(field);
 }
 
+template <int N>
+void MoveLeft(const Field<N>& field) {
+    if (Editor.CursorPos > 1) --Editor.CursorPos;
+    PlaceCursor(field);
+}
+
 void ToggleInsertMode() {
     Editor.InsertMode = !Editor.InsertMode;
     SetEditCursor();
 }
 
-int ReadExtendedKey(int key) { return key == 0 ? ReadKey() : -1; }
+// A key as both editors test it: an ordinary key upper-cased, or the scan
+// code that follows the 0 of an extended key.
+struct EditKey {
+    bool extended;
+    int code;
+};
+
+EditKey ReadEditKey() {
+    const int key = ReadKey();
+    if (key == 0) return {true, ReadKey()};
+    return {false, UpperKey(key)};
+}
+
+// Enter, Tab and Space end either editor with the same result.
+int EndingResult(char c) {
+    switch (c) {
+    case KeyEnter: return EditEnter;
+    case KeyTab: return EditTab;
+    case KeySpace: return EditSpace;
+    default: return EditPending;
+    }
+}
 
 // One key of the call field; the result, or EditPending to go on.
 int CallFieldKey(const Field<14>& field) {
-    const int key = ReadKey();
-    const int scan = ReadExtendedKey(key);
-    if (scan < 0) {
-        const char c = UpperKey(key);
-        if (c == KeyEnter) return EditEnter;
-        if (c == KeyTab) return EditTab;
-        if (c == KeySpace) return EditSpace;
+    const EditKey key = ReadEditKey();
+    if (!key.extended) {
+        const char c = static_cast<char>(key.code);
+        if (const int ending = EndingResult(c); ending != EditPending) return ending;
         if (IsDigitOrLetter(c) || c == '/') {
             if (static_cast<int>(field.text.size()) < field.width) {
                 Editor.FieldChanged = true;
@@ -230,14 +256,13 @@ int CallFieldKey(const Field<14>& field) {
         return EditPending;
     }
     const int length = static_cast<int>(field.text.size());
-    switch (scan) {
+    switch (key.code) {
     case ScanDel:
         Editor.FieldChanged = true;
         DeleteUnderCursor(field);
         return EditPending;
     case ScanLeft:
-        if (Editor.CursorPos > 1) --Editor.CursorPos;
-        PlaceCursor(field);
+        MoveLeft(field);
         return EditPending;
     case ScanRight:
         if (Editor.CursorPos < length + 1) ++Editor.CursorPos;
@@ -255,18 +280,15 @@ int CallFieldKey(const Field<14>& field) {
         ToggleInsertMode();
         return EditPending;
     default:
-        return RunFeatureKey(CallFieldKeys, scan);
+        return RunFeatureKey(CallFieldKeys, key.code);
     }
 }
 
 int CtrlFieldKey(const Field<5>& field) {
-    const int key = ReadKey();
-    const int scan = ReadExtendedKey(key);
-    if (scan < 0) {
-        const char c = UpperKey(key);
-        if (c == KeyEnter) return EditEnter;
-        if (c == KeyTab) return EditTab;
-        if (c == KeySpace) return EditSpace;
+    const EditKey key = ReadEditKey();
+    if (!key.extended) {
+        const char c = static_cast<char>(key.code);
+        if (const int ending = EndingResult(c); ending != EditPending) return ending;
         if (IsDigitOrLetter(c)) {
             if (Editor.CursorPos <= field.width) PutCharacter(field, c);
         } else if (c == KeyBackspace) {
@@ -274,13 +296,12 @@ int CtrlFieldKey(const Field<5>& field) {
         }
         return EditPending;
     }
-    switch (scan) {
+    switch (key.code) {
     case ScanDel:
         DeleteUnderCursor(field);
         return EditPending;
     case ScanLeft:
-        if (Editor.CursorPos > 1) --Editor.CursorPos;
-        PlaceCursor(field);
+        MoveLeft(field);
         return EditPending;
     case ScanRight:
         // Past the end of a shorter text too: a key typed there is appended.
@@ -291,7 +312,7 @@ int CtrlFieldKey(const Field<5>& field) {
         ToggleInsertMode();
         return EditPending;
     default:
-        return RunFeatureKey(CtrlFieldKeys, scan);
+        return RunFeatureKey(CtrlFieldKeys, key.code);
     }
 }
 
@@ -299,7 +320,12 @@ void HintWhileTyping(std::string_view text) {
     if (IsProvinceLetter(text) && OnNewEntry()) ShowProvinceHint(LogEntry(Log.CursorIndex).Ctrl.view());
 }
 
-int StepBand(int index, int step) { return (index - 1 + step + BandCount) % BandCount + 1; }
+// Round at both ends; a label that is no band (index 0) stands before 160 m.
+int StepBand(int index, int step) {
+    const int next = index + step;
+    if (next < 1) return BandCount;
+    return next > BandCount ? 1 : next;
+}
 
 } // namespace
 

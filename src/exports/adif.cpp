@@ -9,16 +9,12 @@
 #include "core/log_table.h"
 #include "core/qso_record.h"
 #include "core/startup.h"
+#include "exports/log_date.h"
 #include "platform/dos.h"
 
 namespace {
 
 constexpr std::size_t AdifCallLength = 12;
-
-std::string Copy(std::string_view text, std::size_t position, std::size_t count) {
-    if (position < 1 || position > text.size()) return {};
-    return std::string(text.substr(position - 1, count));
-}
 
 // "<name:length>value " or, with a type letter, "<name:length:type>value ".
 std::string Field(std::string_view name, const std::string& value, std::string_view type = {}) {
@@ -29,15 +25,15 @@ std::string Field(std::string_view name, const std::string& value, std::string_v
 
 // The two-digit year of the log: above 90 it is the last century's.
 std::string AdifDate(std::string_view date) {
-    const std::string year = Copy(date, 5, 2);
+    const LogDate parts = SplitLogDate(date);
     int number = 0;
-    bool digits = !year.empty();
-    for (char c : year) {
+    bool digits = !parts.year.empty();
+    for (char c : parts.year) {
         if (c < '0' || c > '9') digits = false;
         else number = number * 10 + (c - '0');
     }
     const std::string century = digits && number > 90 ? "19" : "20";
-    return century + year + Copy(date, 3, 2) + Copy(date, 1, 2);
+    return century + parts.year + parts.month + parts.day;
 }
 
 // "160" is the one label with three digits; the others end in a blank that

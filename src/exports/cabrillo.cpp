@@ -10,6 +10,7 @@
 #include "core/log_table.h"
 #include "core/qso_record.h"
 #include "core/startup.h"
+#include "exports/log_date.h"
 #include "platform/dos.h"
 #include "scoring/statistics.h"
 
@@ -35,12 +36,6 @@ constexpr FrequencyRow Frequencies[] = {
     {"50 ", "", "50000"},    {"144", "", "144.0"},    {"432", "", "432.0"},
 };
 
-// Pascal's Copy: count characters from the 1-based position, fewer at the end.
-std::string Copy(std::string_view text, std::size_t position, std::size_t count) {
-    if (position < 1 || position > text.size()) return {};
-    return std::string(text.substr(position - 1, count));
-}
-
 // A label outside the table keeps the line's columns: what the label holds,
 // right-aligned in the five columns of the frequency.
 std::string FrequencyOf(std::string_view label) {
@@ -62,7 +57,8 @@ std::string NumberField(std::string_view text) {
 
 // DDMMYY as YYYY-MM-DD; the log keeps no century and the contest is in this one.
 std::string CabrilloDate(std::string_view date) {
-    return "20" + Copy(date, 5, 2) + "-" + Copy(date, 3, 2) + "-" + Copy(date, 1, 2);
+    const LogDate parts = SplitLogDate(date);
+    return "20" + parts.year + "-" + parts.month + "-" + parts.day;
 }
 
 // The claimed score is the product of the panel's two totals, in 32 bits as

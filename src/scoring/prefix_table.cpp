@@ -23,13 +23,8 @@ bool IsDataLine(std::string_view line) { return !line.empty() && line[0] >= '0' 
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-} // namespace
-
-void ResetPrefixTable() { Prefixes = PrefixTableState{}; }
-
+// Prefix text -> first entry in file order, built once the file is read.
 void IndexPrefixTable() {
-    Prefixes.FirstEntry.clear();
-    Prefixes.LongestPrefix = 0;
     for (int i = 0; i < Prefixes.PrefixCount; ++i) {
         const std::string_view prefix = Prefixes.PrefixTable[i].Prefix.view();
         // An empty prefix is never searched for: the shortening stops before it.
@@ -37,8 +32,11 @@ void IndexPrefixTable() {
         Prefixes.FirstEntry.try_emplace(std::string(prefix), i);
         Prefixes.LongestPrefix = std::max(Prefixes.LongestPrefix, prefix.size());
     }
-    Prefixes.IndexedCount = Prefixes.PrefixCount;
 }
+
+} // namespace
+
+void ResetPrefixTable() { Prefixes = PrefixTableState{}; }
 
 void LoadPrefixTable() {
     ResetPrefixTable();
@@ -120,7 +118,6 @@ bool CutPortableCall(std::string_view call, std::string& text) {
 }
 
 int FindPrefixEntry(std::string_view text) {
-    if (Prefixes.IndexedCount != Prefixes.PrefixCount) IndexPrefixTable();
     for (std::size_t length = std::min(text.size(), Prefixes.LongestPrefix); length > 0; --length) {
         const auto found = Prefixes.FirstEntry.find(text.substr(0, length));
         if (found != Prefixes.FirstEntry.end()) return found->second;

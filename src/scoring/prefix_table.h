@@ -29,7 +29,6 @@ struct PrefixTableState {
     // Prefix text -> position (0-based) of its first entry in file order, so
     // that a lookup finds what a scan of the table from the top would find.
     std::unordered_map<std::string, int, PrefixTextHash, std::equal_to<>> FirstEntry;
-    int IndexedCount = -1;     // PrefixCount when FirstEntry was built
     std::size_t LongestPrefix = 0;
 };
 extern PrefixTableState Prefixes;
@@ -43,6 +42,4 @@ bool CutPortableCall(std::string_view call, std::string& text);
 // The entry (0-based) whose prefix is the longest leading part of text, -1
 // when none is; what LookupPrefix uses once the call is cut.
 int FindPrefixEntry(std::string_view text);
-// Rebuilds the lookup index from PrefixTable[0..PrefixCount - 1].
-void IndexPrefixTable();
 void ResetPrefixTable();

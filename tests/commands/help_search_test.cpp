@@ -195,6 +195,43 @@ TEST_F(LogAidsTest, MatchEntryByNumberOrPartOfTheCall) {
     for (const Case& c : cases) EXPECT_EQ(MatchEntry(c.index, c.text), c.match) << c.index << " " << c.text;
 }
 
+// ---- The search and jump boxes, opened by their keys in the running program
+
+struct BoxCase {
+    const char* name;
+    const char* keys;
+    int x1, x2;         // the box's screen columns; rows 22-24
+    const char* title;
+    int titleColumn;    // centred in the top edge
+    const char* shown;  // row 23 from the inside's column 3
+};
+
+class SearchAndJumpBoxes : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(SearchAndJumpBoxes, FrameTitleAndTypedTextInWhite) {
+    const BoxCase c = GetParam();
+    TempFolder folder;
+    PrepareContest();
+    WriteFileBytes("TEST.LOG", SampleLog(40));
+    ASSERT_EQ(RunHeadless({"TEST"}, c.keys), ScriptRanDry);
+    EXPECT_EQ(ScreenChar(c.x1, 22), 0xC9);
+    EXPECT_EQ(ScreenAttr(c.x1, 22), 12);
+    EXPECT_EQ(ScreenChar(c.x2, 24), 0xBC);
+    EXPECT_EQ(ScreenText(c.titleColumn, 22, static_cast<int>(std::strlen(c.title))), c.title);
+    EXPECT_EQ(ScreenAttr(c.titleColumn, 22), 11);
+    EXPECT_EQ(ScreenChar(c.x1, 23), 0xBA);
+    EXPECT_EQ(ScreenText(c.x1 + 1, 23, 2), "  ");
+    const std::string shown = c.shown;
+    EXPECT_EQ(ScreenText(c.x1 + 3, 23, c.x2 - c.x1 - 3), shown + std::string(c.x2 - c.x1 - 3 - shown.size(), ' '));
+    EXPECT_EQ(ScreenAttr(c.x1 + 3, 23) & 0x0F, 15);
+    EXPECT_EQ(ScreenChar(c.x2, 23), 0xBA);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SearchAndJumpBoxes,
+                         ::testing::Values(BoxCase{"Search", "<Alt-S>DL25", 22, 50, " SEARCH ", 32, "DL25"},
+                                           BoxCase{"Jump", "<Alt-1>12", 23, 41, " JUMP TO ", 28, "QSO Nr : 12"}),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
 // ---- Jump
 
 struct JumpCase {

@@ -107,8 +107,7 @@ TEST_F(QuitTest, AFailedRewriteOfTheLogLeavesTheOldOneWhole) {
     WriteFileBytes("TEST.LOG", SampleLog(3));
     // The new entry is written alone (66 bytes); the whole log at quit fails.
     EXPECT_EQ(RunWithFault("dl9zz<Enter><Enter>7<Enter><wait:2000><Alt-X>y", "TEST.LOG", 100), 101);
-    EXPECT_EQ(RunErrorReport.rfind("Runtime error 101 at ", 0), 0u) << RunErrorReport;
-    EXPECT_NE(RunErrorReport.find("TEST.LOG"), std::string::npos);
+    EXPECT_EQ(RunErrorReport, "Runtime error 101 at ConfirmQuit (TEST.LOG)");
     const std::string log = ReadFileBytes("TEST.LOG");
     ASSERT_EQ(log.size(), 4u * 66);
     EXPECT_EQ(log.substr(0, 3 * 66), SampleLog(3));

@@ -20,15 +20,18 @@ struct StationParamsTest : ::testing::Test {
         Files.ParFileName = "TEST.PAR";
         Files.LogFileName = "TEST.LOG";
     }
-    // The exit code of the run-time error, or 0 when the file was read.
-    int Read(const std::string& contents) {
-        WriteFileBytes("TEST.PAR", contents);
+    // The exit code of the run-time error, or 0 when the operation returned.
+    static int ExitCodeOf(void (*operation)()) {
         try {
-            ReadStationParams();
+            operation();
         } catch (const ProgramEnd& end) {
             return end.code;
         }
         return 0;
+    }
+    static int Read(const std::string& contents) {
+        WriteFileBytes("TEST.PAR", contents);
+        return ExitCodeOf(ReadStationParams);
     }
 };
 
@@ -86,14 +89,7 @@ TEST_F(StationParamsTest, AnEmptyLine7TakesLine8AsTheNumberAndStops) {
     EXPECT_EQ(Read("SP9XYZ\r\nCW\r\n\r\n\r\n\r\nSINGLE-OP\r\n12x\r\nFALSE\r\n"), 106);
 }
 
-TEST_F(StationParamsTest, AMissingFileStopsTheProgram) {
-    try {
-        ReadStationParams();
-        FAIL() << "read a missing file";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.code, 2);
-    }
-}
+TEST_F(StationParamsTest, AMissingFileStopsTheProgram) { EXPECT_EQ(ExitCodeOf(ReadStationParams), 2); }
 
 TEST_F(StationParamsTest, WritesEightCrLfLinesAndReadsThemBack) {
     StationParams = {Call40, "SSB", "JAN KOWALSKI", "UL. DLUGA 1, KRAKOW", "", "MULTI-OP", -7, true};
@@ -126,12 +122,7 @@ TEST_F(StationParamsTest, AFailedWriteLeavesTheOldFileWhole) {
     StationParams = {"SP9NEW", "CW", "", "", "", "SINGLE-OP", 5, false};
     DosFaults.failFile = "TEST.PAR";
     DosFaults.failAfterBytes = 10;
-    try {
-        WriteStationParams();
-        FAIL() << "the write did not fail";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.code, 101);
-    }
+    EXPECT_EQ(ExitCodeOf(WriteStationParams), 101);
     EXPECT_EQ(RunErrorReport, "Runtime error 101 at WriteStationParams (TEST.PAR)");
     EXPECT_EQ(ReadFileBytes("TEST.PAR"), old);
 }

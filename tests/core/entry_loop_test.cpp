@@ -24,12 +24,7 @@ namespace {
 // Log window row r is screen row 5 + r; window column c is screen column c + 1.
 constexpr int TopRow = 5;
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-std::string CallOnRow(int row) { return Trimmed(ScreenText(15, TopRow + row, 14)); }
+std::string CallOnRow(int row) { return TrimmedRight(ScreenText(15, TopRow + row, 14)); }
 
 // Offset of the first byte where two files differ, -1 when they are equal
 // (a readable failure where the whole of two large logs would not be).
@@ -88,7 +83,7 @@ TEST_F(EntryLoopTest, FirstEntryOfAFreshContestIsStoredAsItsRecord) {
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), RecordBytes(expected));
     EXPECT_EQ(RecordBytes(LogEntry(1)), RecordBytes(expected));
     // Row 1: band, time, call, serial, mode, points, multiplier.
-    EXPECT_EQ(Trimmed(ScreenText(6, TopRow + 1, 53)),
+    EXPECT_EQ(TrimmedRight(ScreenText(6, TopRow + 1, 53)),
               "20  1200 DL1ABC                        007  S 1 DL");
     // The next new entry waits on row 2 with its band and mode.
     EXPECT_EQ(ScreenText(6, TopRow + 2, 3), "20 ");
@@ -200,7 +195,7 @@ TEST_F(EntryLoopTest, CommandWordIsRunAndNotLogged) {
     EXPECT_EQ(Log.NextIndex, 1);
     EXPECT_TRUE(LogEntry(1).Call.empty());
     EXPECT_FALSE(FileThere("TEST.LOG"));
-    EXPECT_EQ(Trimmed(ScreenText(3, 25, 36)), "  Memory available for 3000 QSO`s");
+    EXPECT_EQ(TrimmedRight(ScreenText(3, 25, 36)), "  Memory available for 3000 QSO`s");
     EXPECT_EQ(CallOnRow(1), "");
 }
 
@@ -280,7 +275,7 @@ TEST_F(EntryLoopTest, ArgumentIsUpperCasedAndCutToEightCharacters) {
 TEST_F(EntryLoopTest, MissingPrefixListEndsTheProgram) {
     std::remove("ZOVIDA.DAT");
     EXPECT_EQ(Run("ok1abc<Enter>"), 0);
-    EXPECT_EQ(Trimmed(ScreenRow(1)), "ZOVIDA.DAT - missing-program aborted..");
+    EXPECT_EQ(TrimmedRight(ScreenRow(1)), "ZOVIDA.DAT - missing-program aborted..");
     EXPECT_EQ(Console.cursorY, 1);
     EXPECT_FALSE(FileThere("TEST.LOG"));
     EXPECT_EQ(ReadFileBytes("TEST.PAR"), ParText());

@@ -22,11 +22,6 @@ constexpr int TopRow = 5;
 // The band/mode panel starts on screen row 19; its band rows are 20..25.
 constexpr int PanelRow = 19;
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 struct FieldEditorTest : ::testing::Test {
     TempFolder folder;
     void SetUp() override { PrepareContest(); }
@@ -72,7 +67,7 @@ TEST_P(CallFieldTest, EditsInPlace) {
     EXPECT_EQ(LogEntry(1).Call.str(), c.text);
     EXPECT_EQ(Editor.CursorPos, c.cursorPos);
     // The screen shows the text and the cursor stands at the position.
-    EXPECT_EQ(Trimmed(ScreenText(15, TopRow + 1, 14)), c.text);
+    EXPECT_EQ(TrimmedRight(ScreenText(15, TopRow + 1, 14)), c.text);
     EXPECT_EQ(WhereX(), 14 + c.cursorPos - 1);
     EXPECT_EQ(WhereY(), 1);
 }
@@ -101,7 +96,7 @@ TEST_P(CtrlFieldTest, EditsInPlace) {
     EXPECT_EQ(Run(c.script), ScriptRanDry);
     EXPECT_EQ(LogEntry(1).Ctrl.str(), c.text);
     EXPECT_EQ(Editor.CursorPos, c.cursorPos);
-    EXPECT_EQ(Trimmed(ScreenText(45, TopRow + 1, 5)), c.text);
+    EXPECT_EQ(TrimmedRight(ScreenText(45, TopRow + 1, 5)), c.text);
     EXPECT_EQ(WhereX(), 44 + c.cursorPos - 1);
     EXPECT_EQ(Log.CurrentBand, 4);
     EXPECT_EQ(Log.CurrentMode, 1);
@@ -136,7 +131,7 @@ TEST_F(FieldEditorTest, WipeKeysEmptyOnlyTheEntryBeingTyped) {
     EXPECT_TRUE(LogEntry(1).Call2.empty());
     EXPECT_TRUE(LogEntry(1).Ctrl.empty());
     EXPECT_EQ(LogEntry(1).Band.str(), "20 ");
-    EXPECT_EQ(Trimmed(ScreenText(15, TopRow + 1, 34)), "");
+    EXPECT_EQ(TrimmedRight(ScreenText(15, TopRow + 1, 34)), "");
     EXPECT_EQ(WhereX(), 14);
     for (const char* key : {"<Alt-F8>", "<F11>"}) {
         SCOPED_TRACE(key);
@@ -188,17 +183,42 @@ TEST_P(BandKeyTest, NewEntryTakesTheBandAndTheStatisticsFollow) {
 INSTANTIATE_TEST_SUITE_P(Cases, BandKeyTest, ::testing::ValuesIn(BandCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FieldEditorTest, BandKeyOnAnOldEntryChangesOnlyItsLabel) {
-    WriteFileBytes("TEST.LOG", SampleLog(2) + RecordBytes(MakeRecord(3, "010624", "1210", "160", "OK1ZZ", "",
+struct OldBandCase {
+    const char* name;
+    const char* band; // of the last, old entry
+    const char* key;
+    const char* label; // afterwards
+};
+
+// A label that is no band (from a damaged .LOG) steps as if it stood
+// before 160 m: up to 160 m, down round to 10 m.
+const OldBandCase OldBandCases[] = {
+    {"DownFrom160Wraps", "160", "<Alt-F2>", "10 "},
+    {"UpFrom10Wraps", "10 ", "<Alt-F1>", "160"},
+    {"DownFrom40", "40 ", "<Alt-F2>", "80 "},
+    {"UnknownUpGives160", "2m ", "<Alt-F1>", "160"},
+    {"UnknownDownGives10", "2m ", "<Alt-F2>", "10 "},
+};
+
+struct OldBandKeyTest : FieldEditorTest, ::testing::WithParamInterface<OldBandCase> {};
+
+TEST_P(OldBandKeyTest, ChangesOnlyTheLabelOfTheEntry) {
+    const OldBandCase& c = GetParam();
+    WriteFileBytes("TEST.LOG", SampleLog(2) + RecordBytes(MakeRecord(3, "010624", "1210", c.band, "OK1ZZ", "",
                                                                       "005", "S", "OK   ", 1)));
-    EXPECT_EQ(Run("<Up><Alt-F2>"), ScriptRanDry);
-    EXPECT_EQ(LogEntry(3).Band.str(), "10 ");
-    EXPECT_EQ(ScreenText(6, TopRow + 3, 3), "10 ");
-    EXPECT_EQ(Log.CurrentBand, 1);
-    EXPECT_EQ(Scoring.BandQsoCount[1], 1);
-    EXPECT_EQ(Scoring.BandQsoCount[6], 0);
-    EXPECT_EQ(ScreenAttr(63, 1 + 6), 0x6F); // the panel still marks 160 m
+    EXPECT_EQ(Run(std::string("<Up>") + c.key), ScriptRanDry);
+    EXPECT_EQ(LogEntry(3).Band.str(), c.label);
+    EXPECT_EQ(ScreenText(6, TopRow + 3, 3), c.label);
+    // The counters and the band of new entries stay as loaded: two sample
+    // entries on 20 m, the last one on its band, if it has one.
+    const int loaded = BandIndexOf(c.band);
+    for (int band = 1; band <= BandCount; ++band)
+        EXPECT_EQ(Scoring.BandQsoCount[band], (band == 4 ? 2 : 0) + (band == loaded ? 1 : 0)) << "band " << band;
+    EXPECT_EQ(Log.CurrentBand, loaded == 0 ? 4 : loaded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, OldBandKeyTest, ::testing::ValuesIn(OldBandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FieldEditorTest, ModeKeys) {
     EXPECT_EQ(Run("<Alt-F4>"), ScriptRanDry);

@@ -124,22 +124,23 @@ TEST_F(LogWindowTest, ShowFieldBlanksItsWidthAndWritesTheWholeText) {
     EXPECT_EQ(ScreenText(2, TopRow + 3, 20), "xLONGERxxxxxxxxxxxxx");
 }
 
-TEST_F(LogWindowTest, UpOnTheFirstRowRedrawsWithTheCursorOnTop) {
-    LoadAndShow(100);
-    PlaceCursor(40, 1);
-    LineUp();
-    EXPECT_EQ(Log.CursorIndex, 39);
-    EXPECT_EQ(LogView.LogRow, 1);
-    ExpectRows(39, 50);
-}
-
-TEST_F(LogWindowTest, DownOnTheLastRowRedrawsWithTheCursorAtTheBottom) {
-    LoadAndShow(100);
-    PlaceCursor(40, 12);
-    LineDown();
-    EXPECT_EQ(Log.CursorIndex, 41);
-    EXPECT_EQ(LogView.LogRow, 12);
-    ExpectRows(30, 41);
+// Up on row 1 puts the new cursor entry on top, Down on row 12 at the bottom.
+TEST_F(LogWindowTest, ALineMoveAtTheWindowEdgeRedraws) {
+    const struct {
+        void (*move)();
+        int row, index, firstShown;
+    } cases[] = {{LineUp, 1, 39, 39}, {LineDown, 12, 41, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        SetUp();
+        LoadAndShow(100);
+        PlaceCursor(40, c.row);
+        c.move();
+        EXPECT_EQ(Log.CursorIndex, c.index);
+        EXPECT_EQ(LogView.LogRow, c.row);
+        ExpectRows(c.firstShown, c.firstShown + 11);
+        TearDown();
+    }
 }
 
 TEST_F(LogWindowTest, PageUpStopsAtTheFirstEntryWithoutARedraw) {

@@ -13,12 +13,14 @@ tmux_require
 
 work=$(mktemp -d)
 trap 'tmux_stop; rm -rf "$work"' EXIT
-cp "$source_dir/data/ZOVIDA.DAT" "$work/"
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 
+# `make run` itself, pointed at this build and at the fresh folder; it
+# copies the shipped prefix list in.
 cat > "$work/run.sh" <<EOS
 cd "$work"
 stty -g > before.stty
-"$build/ravnlog"
+make -s -C "$source_dir" run BUILD="$build" BUILD_TYPE="$build_type" CONTEST_DIR="$work"
 echo "exit=\$?"
 stty -g > after.stty
 EOS
@@ -28,7 +30,8 @@ step() { tmux_wait_for "$1" "${2:-10}" || fail "no \"$1\" on the screen: $(tmux_
 tmux_start "bash --norc -i"
 tmux_send "bash $work/run.sh" Enter
 
-step "Enter file name (max. 8 char) :"
+step "Enter file name (max. 8 char) :" 120
+[ -f "$work/ZOVIDA.DAT" ] || fail "make run did not copy the prefix list"
 tmux_send "test" Enter
 step "C  A  L  L      :"
 tmux_send "sp5abc" Enter

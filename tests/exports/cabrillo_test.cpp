@@ -167,7 +167,7 @@ struct PrintLogDialogTest : ExportTest {
 };
 
 TEST_F(PrintLogDialogTest, ShowsTheFormAndEchoesTheAnswersInBlue) {
-    ASSERT_EQ(Run("IC-R75<Enter>DIPOLE"), ScriptRanDry);
+    ASSERT_EQ(Run("IC-R75<Enter>DIPOLE<Enter>SP9XYZ<Enter>SP-DX<Enter>ME@X.PL"), ScriptRanDry);
     EXPECT_EQ(ScreenText(23, 8, 35), " C O N T E S T   L O G   P R I N T ");
     EXPECT_EQ(ScreenAttr(23, 8), 10);
     EXPECT_EQ(ScreenChar(15, 8), 0xC9);
@@ -184,9 +184,16 @@ TEST_F(PrintLogDialogTest, ShowsTheFormAndEchoesTheAnswersInBlue) {
     EXPECT_EQ(ScreenText(16, 19, 38), " license resolution, contest rules and");
     EXPECT_EQ(ScreenText(16, 20, 24), " ham-spirit principle`s.");
     EXPECT_EQ(ScreenAttr(17, 17), 0x21);
-    EXPECT_EQ(ScreenText(28, 11, 6), "IC-R75");
-    EXPECT_EQ(ScreenAttr(28, 11), 0x21);
-    EXPECT_EQ(ScreenText(28, 12, 6), "DIPOLE");
+    // Each answer right of its label: inside (13, 3), (13, 4), (18, 5), (13, 6), (17, 7).
+    const struct {
+        int column, row;
+        const char* answer;
+    } answers[] = {{28, 11, "IC-R75 "}, {28, 12, "DIPOLE "}, {33, 13, "SP9XYZ "},
+                   {28, 14, "SP-DX "},  {32, 15, "ME@X.PL "}};
+    for (const auto& a : answers) {
+        EXPECT_EQ(ScreenText(a.column, a.row, std::string(a.answer).size()), a.answer);
+        EXPECT_EQ(ScreenAttr(a.column, a.row), 0x21) << a.answer;
+    }
 }
 
 TEST_F(PrintLogDialogTest, AnswersAreCutAndTheFileIsWritten) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/qso_record.h"
 #include "core/startup.h"
 #include "exports/export_command.h"
 #include "platform/headless.h"
@@ -78,6 +79,18 @@ struct ExportCommandTest : ::testing::Test {
         }
         return {code, ::testing::internal::GetCapturedStdout()};
     }
+
+    // TEST.PAR and the log stored, the export run as `kind` on the name
+    // typed as `contest`; the file it names and writes.
+    std::string ExportStored(const std::string& log, const std::string& kind, const std::string& contest,
+                             const std::string& written) {
+        WriteFileBytes("TEST.PAR", ParText("SP9XYZ"));
+        WriteFileBytes("TEST.LOG", log);
+        const auto [code, out] = Run(kind, contest);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(out, written + "\n");
+        return ReadFileBytes(written);
+    }
 };
 
 // Twenty multipliers on 20 m count as sixteen, as on the statistics panel;
@@ -93,12 +106,7 @@ std::string ScoredLog() {
 }
 
 TEST_F(ExportCommandTest, CabrilloFromTheStoredLogWithThePanelsScore) {
-    WriteFileBytes("TEST.PAR", ParText("SP9XYZ"));
-    WriteFileBytes("TEST.LOG", ScoredLog());
-    const auto [code, out] = Run("cabrillo", "test");
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(out, "TEST.CBR\n");
-    const std::string file = ReadFileBytes("TEST.CBR");
+    const std::string file = ExportStored(ScoredLog(), "cabrillo", "test", "TEST.CBR");
     EXPECT_EQ(file.substr(0, file.find("QSO: ")),
               "START-OF-LOG: 2.0\r\nCALLSIGN: SP9XYZ\r\nCATEGORY:  SWL\r\nCLAIMED-SCORE: 391\r\nCLUB: \r\n"
               "CONTEST: RAVNContest\r\nNAME: JAN KOWALSKI\r\nADDRESS: UL. DLUGA 1, KRAKOW\r\nADDRESS: \r\n"
@@ -111,14 +119,43 @@ TEST_F(ExportCommandTest, CabrilloFromTheStoredLogWithThePanelsScore) {
 }
 
 TEST_F(ExportCommandTest, AdifFromTheStoredLogDatedToday) {
-    WriteFileBytes("TEST.PAR", ParText("SP9XYZ"));
-    WriteFileBytes("TEST.LOG", ScoredLog());
-    const auto [code, out] = Run("adif", "Test");
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(out, "TEST.ADI\n");
-    const std::string file = ReadFileBytes("TEST.ADI");
+    const std::string file = ExportStored(ScoredLog(), "adif", "Test", "TEST.ADI");
     EXPECT_EQ(file.substr(0, file.find("\r\n") + 2), "Export from RIDEV(SWL) ver 1.0\xE1 *** SP9XYZ *** 020624 <eoh>\r\n");
     EXPECT_EQ(Lines(file), 1 + 3 * 22);
+}
+
+// Home provinces and foreign multipliers on several bands, a province and a
+// multiplier worked again, and an entry on a band label the log does not
+// know (counted nowhere).
+std::string MixedLog() {
+    const struct {
+        const char *band, *call, *ctrl, *mode, *mult;
+        int points;
+    } rows[] = {{"80 ", "SP9ABC", "B", "S", "B", 3},      {"80 ", "SQ5X", "C", "C", "C", 3},
+                {"80 ", "SN1A", "B", "C", "", 0},         {"40 ", "K1ABC", "001", "C", "K    ", 3},
+                {"40 ", "W2XX", "002", "C", "", 3},       {"10 ", "JA1AA", "003", "S", "JA   ", 3},
+                {"160", "DL1AA", "004", "S", "DL   ", 1}, {"2m ", "OK1RZ", "005", "S", "OK   ", 1}};
+    std::string log;
+    int nr = 0;
+    for (const auto& r : rows)
+        log += RecordBytes(MakeRecord(++nr, "010624", "1200", r.band, r.call, "", r.ctrl, r.mode, r.mult, r.points));
+    return log;
+}
+
+// The claimed score of the export is the one the statistics panel shows
+// when the same contest is opened.
+TEST_F(ExportCommandTest, TheClaimedScoreIsTheScoreOnThePanel) {
+    for (const std::string& log : {ScoredLog(), SampleLog(40), MixedLog()}) {
+        TempFolder contest;
+        PrepareContest();
+        WriteFileBytes("TEST.LOG", log);
+        ASSERT_EQ(RunHeadless({"TEST"}, ""), ScriptRanDry);
+        ASSERT_EQ(ScreenText(63, 19, 5), "SCORE");
+        const std::string panel = StripChar(ScreenText(73, 19, 7), ' ');
+        SetUp();
+        const std::string file = ExportStored(log, "cabrillo", "TEST", "TEST.CBR");
+        EXPECT_NE(file.find("\r\nCLAIMED-SCORE: " + panel + "\r\n"), std::string::npos) << panel;
+    }
 }
 
 TEST_F(ExportCommandTest, ALongNameIsCutToEightAndAMissingLogIsAnEmptyOne) {

@@ -23,6 +23,15 @@ constexpr uint8_t LogAttr = 0x2F;   // white on green
 constexpr uint8_t DupeAttr = 0x2C;  // light red on green
 constexpr uint8_t PanelAttr = 0x3F; // white on cyan
 
+// Every drawing elsewhere ends with the log window current, white on green.
+void ExpectLogWindowCurrent() {
+    EXPECT_EQ(Console.windMinX, 1);
+    EXPECT_EQ(Console.windMinY, 5);
+    EXPECT_EQ(Console.windMaxX, 59);
+    EXPECT_EQ(Console.windMaxY, 16);
+    EXPECT_EQ(Console.textAttr, LogAttr);
+}
+
 struct ScoringTest : ::testing::Test {
     TempFolder folder;
     void SetUp() override {
@@ -188,11 +197,7 @@ TEST_F(ScoringTest, TheDupeCheckDrawsTheBandModePanel) {
         EXPECT_EQ(ScreenAttr(61, row), 0x1F) << row;
     }
     EXPECT_EQ(ScreenAttr(62, 19), 0x07); // the panel stops at column 61
-    EXPECT_EQ(Console.windMinX, 1);
-    EXPECT_EQ(Console.windMinY, 5);
-    EXPECT_EQ(Console.windMaxX, 59);
-    EXPECT_EQ(Console.windMaxY, 16);
-    EXPECT_EQ(Console.textAttr, LogAttr);
+    ExpectLogWindowCurrent();
 }
 
 TEST_F(ScoringTest, ADupeOnAnotherBandIsMarkedButScoredNormally) {
@@ -204,7 +209,7 @@ TEST_F(ScoringTest, ADupeOnAnotherBandIsMarkedButScoredNormally) {
     for (int column = 15; column <= 19; ++column) EXPECT_EQ(ScreenAttr(column, 7), DupeAttr) << column;
     EXPECT_EQ(ScreenText(15, 7, 5), "G3ABC");
     EXPECT_EQ(ScreenAttr(20, 7), LogAttr); // only the call's own cells
-    EXPECT_EQ(Console.textAttr, LogAttr);
+    ExpectLogWindowCurrent();
     const QsoRecord& scored = Complete("G3ABC", "002", 3);
     EXPECT_EQ(scored.Mult, "G    ");
     EXPECT_EQ(scored.Points, 1);
@@ -308,6 +313,7 @@ TEST_F(ScoringTest, AnEditToAHomeCallScoresItsProvince) {
     RescoreAfterEdit(2);
     EXPECT_EQ(edited.Mult, "");
     EXPECT_EQ(edited.Points, 0);
+    EXPECT_EQ(ScreenText(52, 7, 7), "0      "); // the C it brought before is gone
     EXPECT_EQ(Scoring.BandPoints[4], 3);
 }
 
@@ -358,33 +364,35 @@ std::vector<std::string> PanelRows() {
 const std::string Rule = " " + std::string(17, '\xCD') + " ";
 const std::string Dash = " " + std::string(17, '-') + " ";
 
+// The panel of a log without entries, before the first hour of work.
+const std::vector<std::string> EmptyPanel = {
+    Rule,
+    "     STATISTICS    ",
+    Rule,
+    " BAND QSO MULT PTs ",
+    Dash,
+    "  160   0   0    0 ",
+    "  80    0   0    0 ",
+    "  40    0   0    0 ",
+    "  20    0   0    0 ",
+    "  15    0   0    0 ",
+    "  10    0   0    0 ",
+    Dash,
+    " SUM    0   0    0 ",
+    Rule,
+    " SSB=0     CW=0    ",
+    " #QSO/h         0  ",
+    Rule,
+    " SCORE           0 ",
+    Rule,
+    " ACTIVE WORK TIME  ",
+    "   0 HOUR  0 MIN   ",
+    Rule,
+};
+
 TEST_F(ScoringTest, TheStatisticsPanelOfAnEmptyLog) {
     ShowStatistics(0);
-    const std::vector<std::string> want = {
-        Rule,
-        "     STATISTICS    ",
-        Rule,
-        " BAND QSO MULT PTs ",
-        Dash,
-        "  160   0   0    0 ",
-        "  80    0   0    0 ",
-        "  40    0   0    0 ",
-        "  20    0   0    0 ",
-        "  15    0   0    0 ",
-        "  10    0   0    0 ",
-        Dash,
-        " SUM    0   0    0 ",
-        Rule,
-        " SSB=0     CW=0    ",
-        " #QSO/h         0  ",
-        Rule,
-        " SCORE           0 ",
-        Rule,
-        " ACTIVE WORK TIME  ",
-        "   0 HOUR  0 MIN   ",
-        Rule,
-    };
-    EXPECT_EQ(PanelRows(), want);
+    EXPECT_EQ(PanelRows(), EmptyPanel);
     for (int row = 2; row <= 23; ++row)
         for (int column = 62; column <= 80; ++column) {
             const bool lit = row == 10 && column >= 63 && column <= 79; // 20 m, the band of new entries
@@ -392,9 +400,7 @@ TEST_F(ScoringTest, TheStatisticsPanelOfAnEmptyLog) {
         }
     EXPECT_EQ(Totals.TotalMults, 0);
     EXPECT_EQ(Totals.TotalPoints, 0);
-    EXPECT_EQ(Console.windMinX, 1);
-    EXPECT_EQ(Console.windMinY, 5);
-    EXPECT_EQ(Console.textAttr, LogAttr);
+    ExpectLogWindowCurrent();
 }
 
 TEST_F(ScoringTest, TheStatisticsPanelAfterTwoHoursOfWork) {
@@ -461,6 +467,7 @@ struct ChartTest : ScoringTest {
         EXPECT_EQ(std::vector<uint8_t>(VideoRam, VideoRam + VideoBytes), before);
         EXPECT_FALSE(KeyPressed()); // both keys are taken
         EXPECT_TRUE(HeadlessScriptEmpty());
+        ExpectLogWindowCurrent();
     }
     // Positions inside the chart's frame, as the chart counts them.
     char At(int column, int row) { return static_cast<char>(ChartScreen[2 * ((row) * 80 + column)]); }
@@ -541,7 +548,6 @@ TEST_F(ChartTest, QsosPerBandAndModeWithOneEntry) {
             EXPECT_EQ(At(11 * band + 3, 21), ' ') << band;
         }
     }
-    EXPECT_EQ(Console.textAttr, LogAttr);
 }
 
 TEST_F(ChartTest, CwBarsStandLeftOfTheSsbBarsInLightRed) {
@@ -691,19 +697,7 @@ TEST_F(ScoringProgramTest, ABandCountsSixteenMultipliersAtMost) {
 
 TEST_F(ScoringProgramTest, TheStatisticsPanelOfAnEmptyContest) {
     Run("");
-    const std::vector<std::string> rows = PanelRows();
-    EXPECT_EQ(rows[0], Rule);
-    EXPECT_EQ(rows[1], "     STATISTICS    ");
-    EXPECT_EQ(rows[3], " BAND QSO MULT PTs ");
-    for (int band = 1; band <= BandCount; ++band)
-        EXPECT_EQ(rows[4 + band], "  " + std::string(BandLabels[band]) + "   0   0    0 ") << band;
-    EXPECT_EQ(rows[12], " SUM    0   0    0 ");
-    EXPECT_EQ(rows[14], " SSB=0     CW=0    ");
-    EXPECT_EQ(rows[15], " #QSO/h         0  ");
-    EXPECT_EQ(rows[17], " SCORE           0 ");
-    EXPECT_EQ(rows[19], " ACTIVE WORK TIME  ");
-    EXPECT_EQ(rows[20], "   0 HOUR  0 MIN   ");
-    EXPECT_EQ(rows[21], Rule);
+    EXPECT_EQ(PanelRows(), EmptyPanel);
     EXPECT_EQ(ScreenAttr(63, 10), 0x6F);
     EXPECT_EQ(ScreenAttr(63, 9), PanelAttr);
 }

@@ -113,3 +113,8 @@ std::string SampleLog(int entries) {
     }
     return bytes;
 }
+
+std::string TrimmedRight(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}

@@ -45,3 +45,5 @@ QsoRecord MakeRecord(int nr, const std::string& date, const std::string& utc, co
 std::string RecordBytes(const QsoRecord& record);
 // A .LOG of n entries with calls DL1AA, DL2AA, ... (20 m, CW).
 std::string SampleLog(int entries);
+// The text without the blanks at its end (a screen row as the eye reads it).
+std::string TrimmedRight(std::string text);
