@@ -156,10 +156,7 @@ void ListProvinces(std::string_view) {
     ClosePopup();
     TextBackground(2);
     FlushKeys();
-    if (Editor.InsertMode)
-        SetInsertCursor();
-    else
-        SetOverwriteCursor();
+    SetEditCursor();
 }
 
 void PrintLog(std::string_view) {

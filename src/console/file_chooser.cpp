@@ -52,9 +52,10 @@ int ListArchivedFiles(int x1, int y1, int x2, int /*y2: the height follows from 
             ClrScr();
             row = 1;
         }
-        // The text before the first full stop: none for a name without one.
+        // Only the text before the first full stop is shown; a name without
+        // one still takes its slot, left empty.
         const std::size_t stop = name.find('.');
-        WriteTextAt(slot * SlotWidth + 3, row, stop == std::string::npos ? "" : name.substr(0, stop), NameAttr);
+        if (stop != std::string::npos) WriteTextAt(slot * SlotWidth + 3, row, name.substr(0, stop), NameAttr);
         if (++slot == SlotsPerRow) {
             slot = 0;
             ++row;
