@@ -18,16 +18,7 @@ constexpr int ClockCell = 70;
 // The value of two characters of a time or date text: the digits after
 // any leading blanks; 0 when nothing or anything but digits follows.
 int TwoCharValue(const std::string& text, std::size_t from) {
-    const std::string part = from < text.size() ? text.substr(from, 2) : std::string();
-    std::size_t i = 0;
-    while (i < part.size() && part[i] == ' ') ++i;
-    if (i == part.size()) return 0;
-    int value = 0;
-    for (; i < part.size(); ++i) {
-        if (part[i] < '0' || part[i] > '9') return 0;
-        value = value * 10 + (part[i] - '0');
-    }
-    return value;
+    return from < text.size() ? TextNumber(std::string_view(text).substr(from, 2)) : 0;
 }
 
 void SetComputerTime(const std::string& time) { DosSetTime(TwoCharValue(time, 0), TwoCharValue(time, 2), 0, 0); }

@@ -52,6 +52,9 @@ void CopyProvinceTable();
 extern const char* const VersionText;
 
 std::string StripChar(std::string_view text, char c);
+// The text read as a whole number, leading blanks skipped; 0 when it is no
+// number (a letter, a sign, an inner blank, or nothing at all).
+int TextNumber(std::string_view text);
 std::string UpperText(std::string_view text);
 std::string CurrentDateText(); // DDMMYY from the real-time clock
 std::string CurrentTimeText(); // HHMM of the program clock, 0000..2359

@@ -8,8 +8,15 @@
 std::string RunErrorReport;
 
 namespace {
+
 uint32_t RandomSeed = 0;
-}
+
+// A memory request that cannot be met ends the program like any other
+// run-time error, with the terminal given back, rather than aborting.
+void OutOfMemory() { HeapOverflow("memory allocation"); }
+[[maybe_unused]] const bool NewHandlerInstalled = (std::set_new_handler(OutOfMemory), true);
+
+} // namespace
 
 void DosExit(int code) {
     SetTickVector(nullptr);

@@ -60,26 +60,12 @@ void CloseChart() {
     FlushKeys();
 }
 
-// Utc as a whole number: leading blanks skipped, anything that is not a
-// number reads as 0.
-int UtcNumber(std::string_view utc) {
-    std::size_t i = 0;
-    while (i < utc.size() && utc[i] == ' ') ++i;
-    if (i == utc.size()) return 0;
-    int value = 0;
-    for (; i < utc.size(); ++i) {
-        if (utc[i] < '0' || utc[i] > '9') return 0;
-        value = value * 10 + (utc[i] - '0');
-    }
-    return value;
-}
-
 } // namespace
 
 void ShowQsosPerHour() {
     int counts[HoursPerDay] = {};
     for (int i = 1; i < Log.NextIndex; ++i) {
-        const int hour = UtcNumber(LogEntry(i).Utc.view()) / 100;
+        const int hour = TextNumber(LogEntry(i).Utc.view()) / 100;
         // A time of 2400 or later belongs to no hour of the chart.
         if (hour < HoursPerDay) ++counts[hour];
     }

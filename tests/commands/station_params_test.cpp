@@ -20,15 +20,6 @@ struct StationParamsTest : ::testing::Test {
         Files.ParFileName = "TEST.PAR";
         Files.LogFileName = "TEST.LOG";
     }
-    // The exit code of the run-time error, or 0 when the operation returned.
-    static int ExitCodeOf(void (*operation)()) {
-        try {
-            operation();
-        } catch (const ProgramEnd& end) {
-            return end.code;
-        }
-        return 0;
-    }
     static int Read(const std::string& contents) {
         WriteFileBytes("TEST.PAR", contents);
         return ExitCodeOf(ReadStationParams);

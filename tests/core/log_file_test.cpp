@@ -28,15 +28,6 @@ struct LogFileTest : ::testing::Test {
     void TearDown() override { ResetLogState(); }
 };
 
-// The exit code of a run-time error raised by the operation, 0 without one.
-int ErrorOf(void (*operation)()) {
-    try {
-        operation();
-    } catch (const ProgramEnd& end) {
-        return end.code;
-    }
-    return 0;
-}
 
 std::string SlotBytes(int index) { return RecordBytes(LogEntry(index)); }
 
@@ -99,7 +90,7 @@ struct LoadLogTest : LogFileTest, ::testing::WithParamInterface<LoadCase> {};
 TEST_P(LoadLogTest, LoadsTheCompleteRecords) {
     const LoadCase& c = GetParam();
     WriteFileBytes("TEST.LOG", SampleLog(c.records) + std::string(c.extraBytes, 'z'));
-    EXPECT_EQ(ErrorOf(LoadLog), c.error);
+    EXPECT_EQ(ExitCodeOf(LoadLog), c.error);
     EXPECT_EQ(RunErrorReport, c.error ? "Runtime error 100 at LoadLog (TEST.LOG)" : "");
     for (int index = 1; index <= c.records; ++index)
         EXPECT_EQ(LogEntry(index).Call, "DL" + std::to_string(index) + "AA");

@@ -18,15 +18,7 @@ namespace {
 // Log window row r is screen row 5 + r; window column c is screen column c + 1.
 constexpr int TopRow = 5;
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-// The call shown on a window row (screen columns 15-28), "" when none.
-std::string CallOnRow(int row) { return Trimmed(ScreenText(15, TopRow + row, 14)); }
-// Everything the fields of a row can cover (screen columns 6-59).
-std::string RowText(int row) { return Trimmed(ScreenText(6, TopRow + row, 54)); }
+std::string RowText(int row) { return LogRowText(row); }
 std::string SampleCall(int index) { return "DL" + std::to_string(index) + "AA"; }
 
 struct LogWindowTest : ::testing::Test {
@@ -109,7 +101,7 @@ TEST_F(LogWindowTest, AnEntryRowSitsUnderTheColumnHeader) {
     put(50, "C");
     put(52, "3");
     put(54, "K");
-    EXPECT_EQ(RowText(1), Trimmed(expected));
+    EXPECT_EQ(RowText(1), TrimmedRight(expected));
     EXPECT_EQ(ScreenAttr(6, TopRow + 1), 0x2F);  // white on green
     EXPECT_EQ(ScreenAttr(59, TopRow + 1), 0x2F);
     EXPECT_EQ(ScreenAttr(2, TopRow + 12), 0x2F);

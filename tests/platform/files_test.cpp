@@ -2,6 +2,8 @@
 // whole files written safely, run-time errors.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
@@ -13,15 +15,6 @@ struct FilesTest : ::testing::Test {
     TempFolder folder;
     void SetUp() override { HeadlessStart(DefaultStartUtc()); }
 };
-
-int ErrorOf(void (*operation)()) {
-    try {
-        operation();
-    } catch (const ProgramEnd& end) {
-        return end.code;
-    }
-    return 0;
-}
 
 TEST_F(FilesTest, NamesAreFoundWithoutRegardToCase) {
     WriteFileBytes("TEST.PAR", "x");
@@ -59,7 +52,7 @@ TEST_F(FilesTest, TextLinesEndAtCrLfOrCtrlZ) {
 
 TEST_F(FilesTest, NumbersSkipLineEndsAndRejectOtherText) {
     WriteFileBytes("N.TXT", "\r\n\r\nFALSE\r\n");
-    EXPECT_EQ(ErrorOf([] {
+    EXPECT_EQ(ExitCodeOf([] {
                   TextReader reader = OpenTextFile("N.TXT", "ReadStationParams");
                   ReadTextNumber(reader);
               }),
@@ -71,7 +64,7 @@ TEST_F(FilesTest, NumbersSkipLineEndsAndRejectOtherText) {
 }
 
 TEST_F(FilesTest, MissingFileIsError2WithTheOperationAndName) {
-    EXPECT_EQ(ErrorOf([] { DosReadFile("NONE.PAR", "ReadStationParams"); }), 2);
+    EXPECT_EQ(ExitCodeOf([] { DosReadFile("NONE.PAR", "ReadStationParams"); }), 2);
     EXPECT_EQ(RunErrorReport, "Runtime error 2 at ReadStationParams (NONE.PAR)");
 }
 
@@ -87,10 +80,15 @@ TEST_F(FilesTest, AFailedRewriteLeavesTheOldFileWhole) {
     WriteFileBytes("TEST.LOG", "old contents");
     DosFaults.failFile = "TEST.LOG";
     DosFaults.failAfterBytes = 3;
-    EXPECT_EQ(ErrorOf([] { DosReplaceFile("TEST.LOG", "new contents, longer", "ConfirmQuit"); }), 101);
+    EXPECT_EQ(ExitCodeOf([] { DosReplaceFile("TEST.LOG", "new contents, longer", "ConfirmQuit"); }), 101);
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), "old contents");
     EXPECT_FALSE(FileThere("TEST.LOG.new"));
     EXPECT_EQ(RunErrorReport, "Runtime error 101 at ConfirmQuit (TEST.LOG)");
+}
+
+TEST_F(FilesTest, MemoryThatCannotBeHadIsError203) {
+    EXPECT_EQ(ExitCodeOf([] { std::get_new_handler()(); }), 203);
+    EXPECT_EQ(RunErrorReport, "Runtime error 203 at memory allocation");
 }
 
 TEST_F(FilesTest, TextWriterEndsLinesWithCrLf) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/startup.h"
+#include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 
@@ -118,3 +119,16 @@ std::string TrimmedRight(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
+
+int ExitCodeOf(void (*operation)()) {
+    try {
+        operation();
+    } catch (const ProgramEnd& end) {
+        return end.code;
+    }
+    return 0;
+}
+
+std::string CallOnRow(int row) { return TrimmedRight(ScreenText(15, 5 + row, 14)); }
+
+std::string LogRowText(int row) { return TrimmedRight(ScreenText(6, 5 + row, 54)); }

@@ -38,6 +38,15 @@ std::string ParText(const std::string& call = "SP9XYZ", long workTicks = 0, bool
 // A folder ready for `ravnlog TEST`: ZOVIDA.DAT and TEST.PAR.
 void PrepareContest(const std::string& name = "TEST", const std::string& call = "SP9XYZ");
 
+// Runs an operation that may end the program; its exit code, 0 when it
+// returned.
+int ExitCodeOf(void (*operation)());
+
+// The call shown on log window row `row` (1..12), and a row's text from the
+// band column on, trailing blanks cut.
+std::string CallOnRow(int row);
+std::string LogRowText(int row);
+
 // One log record built from the layout, field by field.
 QsoRecord MakeRecord(int nr, const std::string& date, const std::string& utc, const std::string& band,
                      const std::string& call, const std::string& call2, const std::string& ctrl,
