@@ -32,12 +32,19 @@ void FillScreen(uint8_t* video, int variant) {
     }
 }
 
+bool Opened(const NullTerminal& terminal, benchmark::State& state) {
+    if (!terminal.open) state.SkipWithError("cannot open xterm-256color on /dev/null");
+    return terminal.open;
+}
+
+void CountBytesPerPresent(benchmark::State& state, uint64_t before) {
+    state.counters["bytes_per_present"] = benchmark::Counter(
+        static_cast<double>(TerminalBytesWritten() - before) / static_cast<double>(state.iterations()));
+}
+
 void BM_TerminalPresentFullChange(benchmark::State& state) {
     NullTerminal terminal;
-    if (!terminal.open) {
-        state.SkipWithError("cannot open xterm-256color on /dev/null");
-        return;
-    }
+    if (!Opened(terminal, state)) return;
     static uint8_t screens[2][CellCount * 2];
     FillScreen(screens[0], 0);
     FillScreen(screens[1], 1);
@@ -48,17 +55,13 @@ void BM_TerminalPresentFullChange(benchmark::State& state) {
         TerminalPresent(screens[which], 10, 5, CursorShape::Underline);
         which ^= 1;
     }
-    state.counters["bytes_per_present"] = benchmark::Counter(
-        static_cast<double>(TerminalBytesWritten() - before) / static_cast<double>(state.iterations()));
+    CountBytesPerPresent(state, before);
 }
 BENCHMARK(BM_TerminalPresentFullChange);
 
 void BM_TerminalPresentOneCell(benchmark::State& state) {
     NullTerminal terminal;
-    if (!terminal.open) {
-        state.SkipWithError("cannot open xterm-256color on /dev/null");
-        return;
-    }
+    if (!Opened(terminal, state)) return;
     static uint8_t screen[CellCount * 2];
     FillScreen(screen, 0);
     TerminalPresent(screen, 10, 5, CursorShape::Underline);
@@ -68,24 +71,19 @@ void BM_TerminalPresentOneCell(benchmark::State& state) {
         screen[2 * cell] ^= 1;
         TerminalPresent(screen, 10, 5, CursorShape::Underline);
     }
-    state.counters["bytes_per_present"] = benchmark::Counter(
-        static_cast<double>(TerminalBytesWritten() - before) / static_cast<double>(state.iterations()));
+    CountBytesPerPresent(state, before);
 }
 BENCHMARK(BM_TerminalPresentOneCell);
 
 void BM_TerminalPresentUnchanged(benchmark::State& state) {
     NullTerminal terminal;
-    if (!terminal.open) {
-        state.SkipWithError("cannot open xterm-256color on /dev/null");
-        return;
-    }
+    if (!Opened(terminal, state)) return;
     static uint8_t screen[CellCount * 2];
     FillScreen(screen, 0);
     TerminalPresent(screen, 10, 5, CursorShape::Underline);
     const uint64_t before = TerminalBytesWritten();
     for (auto _ : state) TerminalPresent(screen, 10, 5, CursorShape::Underline);
-    state.counters["bytes_per_present"] = benchmark::Counter(
-        static_cast<double>(TerminalBytesWritten() - before) / static_cast<double>(state.iterations()));
+    CountBytesPerPresent(state, before);
 }
 BENCHMARK(BM_TerminalPresentUnchanged);
 
@@ -99,10 +97,7 @@ void BM_TerminalFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
         const uint64_t start = TerminalBytesWritten();
         NullTerminal terminal;
-        if (!terminal.open) {
-            state.SkipWithError("cannot open xterm-256color on /dev/null");
-            return;
-        }
+        if (!Opened(terminal, state)) return;
         const uint64_t opened = TerminalBytesWritten();
         TerminalPresent(screen, 10, 5, CursorShape::Underline);
         openBytes += opened - start;
