@@ -65,6 +65,10 @@ struct Conversion {
 
 [[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
 
+[[noreturn]] void FailAt(int line, const std::string& message) {
+  Fail("line " + std::to_string(line) + ": " + message);
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string Trim(const std::string& text) {
@@ -110,7 +114,7 @@ std::vector<CtyEntity> ParseCountryFile(const std::string& text) {
     std::string field;
     while (fields.size() < 8) {
       if (pos >= text.size() || text[pos] == ';' || text[pos] == '\n') {
-        Fail("line " + std::to_string(headerLine) + ": entity line needs eight fields ended by ':'");
+        FailAt(headerLine, "entity line needs eight fields ended by ':'");
       }
       if (text[pos] == ':') {
         fields.push_back(Trim(field));
@@ -127,16 +131,14 @@ std::vector<CtyEntity> ParseCountryFile(const std::string& text) {
       entity.WaeOnly = true;
       entity.MainPrefix.erase(0, 1);
     }
-    if (entity.MainPrefix.empty()) Fail("line " + std::to_string(headerLine) + ": no main prefix");
+    if (entity.MainPrefix.empty()) FailAt(headerLine, "no main prefix");
     if (entity.MainPrefix.size() > MaxNameLength) {
-      Fail("line " + std::to_string(headerLine) + ": main prefix " + entity.MainPrefix +
-           " is longer than 5 characters");
+      FailAt(headerLine, "main prefix " + entity.MainPrefix + " is longer than 5 characters");
     }
     std::string raw;
     while (true) {
       if (pos >= text.size()) {
-        Fail("line " + std::to_string(headerLine) + ": prefix list of " + entity.MainPrefix +
-             " has no closing ';'");
+        FailAt(headerLine, "prefix list of " + entity.MainPrefix + " has no closing ';'");
       }
       const char c = text[pos];
       advance(c);

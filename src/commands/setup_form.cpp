@@ -217,34 +217,32 @@ int EditLine(int column, int row, int maxLength, std::string& text) {
 
 int ChooseItem(int x1, int y1, int x2, int y2, int initial, int mask, const std::string& hotkeys) {
     HideCursor();
-    const int width = x2 - x1;
     const int last = y2 - y1;
     const int start = initial < 0 ? 0 : initial;
+    const auto toggleBar = [&](int row) { HighlightBar(x1, y1 + row, x2 - x1, static_cast<uint8_t>(mask)); };
     int selection = start;
-    HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
-    int barRow = selection;
+    toggleBar(selection);
     int key;
     do {
         key = ReadKeyCode();
         if (key < 256) {
             const int p = UpCasePos(hotkeys, static_cast<char>(key));
             if (p > 0) {
-                HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
+                toggleBar(selection);
                 selection = p - 1;
-                HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
+                toggleBar(selection);
             }
         } else {
-            HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
+            toggleBar(selection);
             if (key == ScanUp * 256 && selection > 0) --selection;
             if (key == ScanDown * 256 && selection < last) ++selection;
-            HighlightBar(x1, y1 + selection, width, static_cast<uint8_t>(mask));
+            toggleBar(selection);
         }
-        barRow = selection;
-        if (key == KeyEsc) selection = start; // Esc gives back the initial row, never aborts
     } while (key != KeyEnter && key != KeyEsc);
-    HighlightBar(x1, y1 + barRow, width, static_cast<uint8_t>(mask));
+    toggleBar(selection);
     ShowCursor();
-    return selection;
+    // Esc gives back the initial row, never aborts.
+    return key == KeyEsc ? start : selection;
 }
 
 void ResetLineInput() { LineInput = LineInputState{}; }

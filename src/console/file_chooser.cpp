@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "console/popup.h"
 #include "platform/dos.h"
@@ -16,12 +17,13 @@ constexpr int PageRows = MaxNameRows + 1;
 constexpr int SlotWidth = 14;
 constexpr uint8_t NameAttr = 14; // yellow on black
 
-int CountMatches(const std::string& pattern) {
+std::vector<std::string> MatchingNames(const std::string& pattern) {
+    std::vector<std::string> names;
     DosSearch search;
     std::string name;
-    int count = 0;
-    for (bool found = DosFindFirst(pattern, search, name); found; found = DosFindNext(search, name)) ++count;
-    return count;
+    for (bool found = DosFindFirst(pattern, search, name); found; found = DosFindNext(search, name))
+        names.push_back(name);
+    return names;
 }
 
 std::string FreeSpaceText() { return RealToText(static_cast<double>(DosDiskFree() / 1000), 8, 0) + " kB free"; }
@@ -36,16 +38,15 @@ std::string FreeSpaceText() { return RealToText(static_cast<double>(DosDiskFree(
 // files the height stays at its most and every name is still listed.
 int ListArchivedFiles(int x1, int y1, int x2, int /*y2: the height follows from the count*/,
                       const std::string& pattern, int titleAttr, int frameAttr) {
-    const int count = CountMatches(pattern);
+    const std::vector<std::string> names = MatchingNames(pattern);
+    const int count = static_cast<int>(names.size());
     const int rows = std::min(count / SlotsPerRow + (count % SlotsPerRow != 0 ? 1 : 0), MaxNameRows);
     OpenPopup(x1, y1, x2, y1 + rows + 2, " ARCHIVED CONTEST FILES ", static_cast<uint8_t>(titleAttr),
               static_cast<uint8_t>(frameAttr));
     ClrScr();
     int slot = 0;
     int row = 1;
-    DosSearch search;
-    std::string name;
-    for (bool found = DosFindFirst(pattern, search, name); found; found = DosFindNext(search, name)) {
+    for (const std::string& name : names) {
         if (name.starts_with('.')) continue;
         if (row > PageRows) {
             ReadKeyCode(); // read whole, so no scan code is left for the name prompt

@@ -1,7 +1,6 @@
 // The stack of framed pop-up windows. Each one keeps the cells it covers and
 // the console state of before its opening, and gives both back on closing.
 #include <algorithm>
-#include <cstring>
 
 #include "console/popup.h"
 #include "platform/dos.h"
@@ -9,8 +8,6 @@
 PopupWindow* TopPopup = nullptr;
 
 namespace {
-
-constexpr std::size_t MaxTitle = 63;
 
 // Draws the frame of a pop-up on its outer rectangle; the console's window,
 // cursor and attribute are as before afterwards.
@@ -35,7 +32,7 @@ void InitPopups() {
 // A rectangle off the screen or without an inside cell is moved onto the
 // screen and widened to one inside cell, so that the frame always closes.
 void OpenPopup(int x1, int y1, int x2, int y2, std::string_view title, uint8_t titleAttr, uint8_t frameAttr) {
-    title = title.substr(0, MaxTitle);
+    title = title.substr(0, MaxTitleLength);
     RedrawTopFrame(false);
     auto* popup = new PopupWindow;
     popup->previous = TopPopup;
@@ -56,11 +53,9 @@ void OpenPopup(int x1, int y1, int x2, int y2, std::string_view title, uint8_t t
 void ClosePopup() {
     PopupWindow* popup = TopPopup;
     if (!popup) return;
-    // Straight onto the outer rectangle, whatever window the caller left.
-    const int rowBytes = (popup->x2 - popup->x1 + 1) * 2;
-    const uint8_t* cells = popup->savedCells.data();
-    for (int row = popup->y1; row <= popup->y2; ++row, cells += rowBytes)
-        std::memcpy(VideoRam + ((row - 1) * BiosScreenWidth + popup->x1 - 1) * 2, cells, rowBytes);
+    // Onto the outer rectangle, whatever window the caller left.
+    Window(popup->x1, popup->y1, popup->x2, popup->y2);
+    RestoreWindowArea(popup->savedCells);
     RestoreWindowState(popup->saved);
     TopPopup = popup->previous;
     delete popup;

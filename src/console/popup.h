@@ -16,6 +16,8 @@ struct WindowState {
 extern const char SingleFrame[8]; // corners and edges, code page 437
 extern const char DoubleFrame[8];
 
+constexpr std::size_t MaxTitleLength = 63; // a longer title keeps its first 63 characters
+
 struct PopupWindow {
     PopupWindow* previous;
     WindowState saved;

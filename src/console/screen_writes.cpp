@@ -15,8 +15,6 @@ namespace {
 // The order of the frame characters in SingleFrame and DoubleFrame.
 enum FramePart { TopLeft, TopEdge, TopRight, LeftEdge, RightEdge, BottomLeft, BottomEdge, BottomRight };
 
-constexpr std::size_t MaxTitle = 63;
-
 uint8_t* CellAt(int column, int row) { return VideoRam + (row * BiosScreenWidth + column) * 2; }
 
 int WindowWidth() { return Console.windMaxX - Console.windMinX + 1; }
@@ -53,13 +51,7 @@ void WriteCharsAt(int x, int y, int count, char c, uint8_t attr) {
 }
 
 void FillWindow(char c, uint8_t attr) {
-    for (int row = Console.windMinY; row <= Console.windMaxY; ++row) {
-        uint8_t* cell = CellAt(Console.windMinX, row);
-        for (int i = 0; i < WindowWidth(); ++i) {
-            cell[2 * i] = static_cast<uint8_t>(c);
-            cell[2 * i + 1] = attr;
-        }
-    }
+    for (int row = 1; row <= WindowHeight(); ++row) WriteCharsAt(1, row, WindowWidth(), c, attr);
 }
 
 int WindowAreaSize() { return WindowWidth() * WindowHeight() * 2; }
@@ -106,7 +98,7 @@ void RestoreWindowState(const WindowState& state) {
 void DrawFrame(std::string_view title, const char frame[8], uint8_t titleAttr, uint8_t frameAttr) {
     const int width = WindowWidth();
     const int height = WindowHeight();
-    title = title.substr(0, MaxTitle);
+    title = title.substr(0, MaxTitleLength);
     WriteCharsAt(1, 1, 1, frame[TopLeft], frameAttr);
     WriteCharsAt(2, 1, width - 2, frame[TopEdge], frameAttr);
     WriteCharsAt(width, 1, 1, frame[TopRight], frameAttr);

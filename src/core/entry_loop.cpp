@@ -2,6 +2,7 @@
 // the control exchange of the entry under it; Enter in the control field
 // completes the entry, which is scored and on disk before anything else is
 // shown.
+#include <algorithm>
 #include <string>
 
 #include "commands/call_lists.h"
@@ -23,7 +24,6 @@ enum class Step { ShowEntryLine, EditCall, EditCall2, EditCtrl, CompleteEntry };
 const char* const LogFullWarning = " log full - Alt-X to quit";
 
 QsoRecord& Entry() { return LogEntry(Log.CursorIndex); }
-bool IsNewEntry() { return Log.CursorIndex == Log.NextIndex; }
 int Row() { return LogView.LogRow; }
 
 void WriteAt(int column, std::string_view text) {
@@ -38,7 +38,7 @@ void WritePointsAt51() {
 
 // The entry being typed takes the band and mode chosen for new entries.
 void TakeCurrentBandAndMode() {
-    if (!IsNewEntry()) return;
+    if (!OnNewEntry()) return;
     Entry().Band = BandLabels[Log.CurrentBand];
     Entry().Mode = ModeLetters[Log.CurrentMode];
 }
@@ -137,11 +137,11 @@ Step EditCtrlStep() {
             Entry().Ctrl = PadSerial(Entry().Ctrl.view());
             WriteAt(44, Entry().Ctrl.view());
         }
-        if (IsNewEntry() && LogIsFull()) {
+        if (OnNewEntry() && LogIsFull()) {
             ShowLogWarning(LogFullWarning);
             return Step::ShowEntryLine;
         }
-        if (IsNewEntry()) {
+        if (OnNewEntry()) {
             Entry().Utc = CurrentTimeText();
             Entry().Date = CurrentDateText();
             Entry().Band = BandLabels[Log.CurrentBand];
@@ -160,7 +160,7 @@ Step EditCtrlStep() {
 }
 
 Step CompleteEntry() {
-    const bool isNew = IsNewEntry();
+    const bool isNew = OnNewEntry();
     WriteAt(49, Entry().Mode.view());
     GotoXY(53, Row());
     if (isNew)
@@ -172,13 +172,11 @@ Step CompleteEntry() {
     SaveEntry(Log.CursorIndex);
     if (isNew) {
         ++Scoring.ModeQsoCount[Log.CurrentMode];
-        ShowStatistics(Log.NextIndex);
-    } else {
-        ShowStatistics(Log.NextIndex - 1);
+        ++Log.NextIndex;
     }
+    ShowStatistics(Log.NextIndex - 1);
     ++Log.CursorIndex;
-    if (Log.CursorIndex > Log.NextIndex) Log.NextIndex = Log.CursorIndex;
-    LogView.LogRow = LogView.LogRow < 11 ? LogView.LogRow + 1 : 12;
+    LogView.LogRow = std::min(LogView.LogRow + 1, 12);
     Scoring.CallIsDupe = false;
     Scoring.Call2IsDupe = false;
     return Step::ShowEntryLine;

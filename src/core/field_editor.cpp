@@ -34,20 +34,27 @@ enum : int {
 
 constexpr int KeyEnter = 13, KeyTab = 9, KeyBackspace = 8, KeySpace = 32;
 
-bool OnNewEntry() { return Log.CursorIndex == Log.NextIndex; }
-
 // The moves towards entry 1 need an entry above, those towards the new
 // entry one below; where there is none the key does nothing.
-int MoveUp(void (*move)(), int result) {
+template <void (*Move)(), int Result>
+int MoveUp(int) {
     if (Log.CursorIndex <= 1) return EditPending;
-    move();
-    return result;
+    Move();
+    return Result;
 }
 
-int MoveDown(void (*move)(), int result) {
+template <void (*Move)(), int Result>
+int MoveDown(int) {
     if (Log.CursorIndex >= Log.NextIndex) return EditPending;
-    move();
-    return result;
+    Move();
+    return Result;
+}
+
+// A feature that always ends the editing with EditFeatureDone.
+template <void (*Run)()>
+int Done(int) {
+    Run();
+    return EditFeatureDone;
 }
 
 int Wipe(int) {
@@ -64,6 +71,35 @@ int Help(int) {
 
 int Quit(int) { return EditQuit; }
 
+int WorkedBefore(int) { return EditWorkedBefore; }
+
+int EditTime(int) {
+    if (OnNewEntry()) return EditPending;
+    EditQsoTime();
+    TextBackground(2);
+    return EditFeatureDone;
+}
+
+int SwitchBand(int scan) {
+    ChangeBand(scan);
+    return EditPageOrBand;
+}
+
+int SwitchMode(int scan) {
+    ChangeMode(scan);
+    return EditPageOrBand;
+}
+
+int RunSaver(int) {
+    // Time in front of the saver is no work time.
+    Clock.WorkTimerOn = false;
+    ScreenSaver(std::string("RIDEV(SWL) ver ") + VersionText + "  op." + StationParams.StationCall);
+    Clock.WorkTimerOn = true;
+    TextBackground(2);
+    TextColor(15);
+    return EditPending;
+}
+
 // A feature key: runs and gives the EditResult, or EditPending when the
 // editing goes on.
 struct FeatureKey {
@@ -73,10 +109,10 @@ struct FeatureKey {
 
 // The feature keys that act alike in both fields.
 const FeatureKey SharedKeys[] = {
-    {ScanUp, [](int) { return MoveUp(LineUp, EditFeatureDone); }},
-    {ScanDown, [](int) { return MoveDown(LineDown, EditFeatureDone); }},
-    {ScanCtrlHome, [](int) { return MoveUp(ScrollToLogStart, EditFeatureDone); }},
-    {ScanCtrlEnd, [](int) { return MoveDown(ScrollToLogEnd, EditFeatureDone); }},
+    {ScanUp, MoveUp<LineUp, EditFeatureDone>},
+    {ScanDown, MoveDown<LineDown, EditFeatureDone>},
+    {ScanCtrlHome, MoveUp<ScrollToLogStart, EditFeatureDone>},
+    {ScanCtrlEnd, MoveDown<ScrollToLogEnd, EditFeatureDone>},
     {ScanAltH, Help},
     {ScanAltX, Quit},
     {ScanAltW, Wipe},
@@ -85,40 +121,27 @@ const FeatureKey SharedKeys[] = {
 };
 
 const FeatureKey CallFieldKeys[] = {
-    {ScanPgUp, [](int) { return MoveUp(PageUp, EditPageOrBand); }},
-    {ScanPgDn, [](int) { return MoveDown(PageDown, EditPageOrBand); }},
-    {ScanAltB, [](int) { JumpToLogStart(); return int(EditFeatureDone); }},
-    {ScanAltE, [](int) { JumpToLogEnd(); return int(EditFeatureDone); }},
-    {ScanAlt1, [](int) { JumpToQso(); return int(EditFeatureDone); }},
-    {ScanAltS, [](int) { SearchLog(); return int(EditFeatureDone); }},
-    {ScanAltT, [](int) { SetPcClock(); return int(EditFeatureDone); }},
-    {ScanAltF, [](int) {
-         if (OnNewEntry()) return int(EditPending);
-         EditQsoTime();
-         TextBackground(2);
-         return int(EditFeatureDone);
-     }},
-    {ScanAltP, [](int) { return int(EditWorkedBefore); }},
-    {ScanAltF1, [](int scan) { ChangeBand(scan); return int(EditPageOrBand); }},
-    {ScanAltF2, [](int scan) { ChangeBand(scan); return int(EditPageOrBand); }},
-    {ScanAltF3, [](int scan) { ChangeMode(scan); return int(EditPageOrBand); }},
-    {ScanAltF4, [](int scan) { ChangeMode(scan); return int(EditPageOrBand); }},
-    {ScanAltM, [](int) {
-         // Time in front of the saver is no work time.
-         Clock.WorkTimerOn = false;
-         ScreenSaver(std::string("RIDEV(SWL) ver ") + VersionText + "  op." + StationParams.StationCall);
-         Clock.WorkTimerOn = true;
-         TextBackground(2);
-         TextColor(15);
-         return int(EditPending);
-     }},
+    {ScanPgUp, MoveUp<PageUp, EditPageOrBand>},
+    {ScanPgDn, MoveDown<PageDown, EditPageOrBand>},
+    {ScanAltB, Done<JumpToLogStart>},
+    {ScanAltE, Done<JumpToLogEnd>},
+    {ScanAlt1, Done<JumpToQso>},
+    {ScanAltS, Done<SearchLog>},
+    {ScanAltT, Done<SetPcClock>},
+    {ScanAltF, EditTime},
+    {ScanAltP, WorkedBefore},
+    {ScanAltF1, SwitchBand},
+    {ScanAltF2, SwitchBand},
+    {ScanAltF3, SwitchMode},
+    {ScanAltF4, SwitchMode},
+    {ScanAltM, RunSaver},
 };
 
 // In the control field the page keys too report only that the cursor may
 // have moved; the call field's other feature keys do nothing here.
 const FeatureKey CtrlFieldKeys[] = {
-    {ScanPgUp, [](int) { return MoveUp(PageUp, EditFeatureDone); }},
-    {ScanPgDn, [](int) { return MoveDown(PageDown, EditFeatureDone); }},
+    {ScanPgUp, MoveUp<PageUp, EditFeatureDone>},
+    {ScanPgDn, MoveDown<PageDown, EditFeatureDone>},
 };
 
 template <std::size_t K>
@@ -133,10 +156,6 @@ int RunFeatureKey(const FeatureKey (&fieldKeys)[K], int scan) {
     const FeatureKey* key = FindKey(fieldKeys, scan);
     if (key == nullptr) key = FindKey(SharedKeys, scan);
     return key != nullptr ? key->run(scan) : EditPending; // any other key is ignored
-}
-
-char UpperKey(int key) {
-    return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : static_cast<char>(key);
 }
 
 bool IsDigitOrLetter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
@@ -178,8 +197,8 @@ void PutCharacter(const Field<N>& field, char c) {
     if (text.size() > static_cast<std::size_t>(N)) text.pop_back();
     field.text = text;
     WriteAtColumn(field, field.text.view());
-    GotoXY(field.column + Editor.CursorPos, field.row);
     ++Editor.CursorPos;
+    PlaceCursor(field);
 }
 
 // Backspace takes the last character, wherever the cursor stands.
@@ -188,8 +207,7 @@ void DeleteLast(const Field<N>& field) {
     std::string text = field.text.str();
     if (!text.empty()) text.pop_back();
     field.text = text;
-    WriteAtColumn(field, std::string(field.width, ' '));
-    GotoXY(field.column, field.row);
+    ShowEmptyField(field);
     Editor.CursorPos = static_cast<int>(text.size()) + 1;
     WriteText(text);
 }
@@ -225,7 +243,7 @@ struct EditKey {
 EditKey ReadEditKey() {
     const int key = ReadKey();
     if (key == 0) return {true, ReadKey()};
-    return {false, UpperKey(key)};
+    return {false, UpperChar(static_cast<char>(key))};
 }
 
 // Enter, Tab and Space end either editor with the same result.
@@ -320,6 +338,12 @@ void HintWhileTyping(std::string_view text) {
     if (IsProvinceLetter(text) && OnNewEntry()) ShowProvinceHint(LogEntry(Log.CursorIndex).Ctrl.view());
 }
 
+bool ProvinceWorkedOnBand(std::string_view letter, int band) {
+    for (int slot = 1; slot <= Scoring.BandMultCount[band] && slot <= MultSlots; ++slot)
+        if (Scoring.WorkedMults[band][slot] == letter) return true;
+    return false;
+}
+
 // Round at both ends; a label that is no band (index 0) stands before 160 m.
 int StepBand(int index, int step) {
     const int next = index + step;
@@ -387,15 +411,9 @@ void ShowProvinceHint(std::string_view text) {
     const std::string_view letter = text.substr(0, 1);
     const int x = WhereX();
     const int y = WhereY();
-    bool marked[BandCount + 1] = {};
-    for (int band = 1; band <= BandCount; ++band) {
-        marked[band] = true;
-        for (int slot = 1; slot <= Scoring.BandMultCount[band] && slot <= MultSlots; ++slot)
-            if (Scoring.WorkedMults[band][slot] == letter) marked[band] = false;
-    }
     Window(1, 19, 61, 25);
     for (int band = 1; band <= BandCount; ++band)
-        if (marked[band]) {
+        if (!ProvinceWorkedOnBand(letter, band)) {
             GotoXY(4, band + 1);
             WriteChar('*');
         }

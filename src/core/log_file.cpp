@@ -53,6 +53,8 @@ QsoRecord& LogEntry(int index) {
 
 bool LogIsFull() { return Log.NextIndex > Log.LogCapacity; }
 
+bool OnNewEntry() { return Log.CursorIndex == Log.NextIndex; }
+
 void AllocateLog() { AllocateLogSlots(MaxLogEntries); }
 
 void AllocateLogSlots(int capacity) {
@@ -80,9 +82,7 @@ void LoadLog() {
     const std::string data = DosReadFile(Files.LogFileName, "LoadLog");
     const std::size_t records = data.size() / RecordSize;
     const int loaded = static_cast<int>(std::min<std::size_t>(records, Log.LogCapacity));
-    int k = 0;
-    while (k < loaded) {
-        ++k;
+    for (int k = 1; k <= loaded; ++k) {
         QsoRecord stored;
         std::memcpy(&stored, data.data() + (k - 1) * RecordSize, RecordSize);
         QsoRecord& slot = LogEntry(k);
@@ -97,8 +97,8 @@ void LoadLog() {
     // at quit.
     Log.OverflowRecords.assign(data, loaded * RecordSize, (records - loaded) * RecordSize);
     if (data.size() % RecordSize != 0) RunError(100, "LoadLog (" + Files.LogFileName + ")");
-    Log.NextIndex = k + 1;
-    Log.CursorIndex = k;
+    Log.NextIndex = loaded + 1;
+    Log.CursorIndex = loaded;
 }
 
 void SaveEntry(int index) {
@@ -120,10 +120,5 @@ std::string LogFileImage() {
 
 void ResetLogState() {
     ReleaseLog();
-    Log.LogCapacity = 0;
-    Log.NextIndex = 1;
-    Log.CursorIndex = 1;
-    Log.CurrentBand = 4;
-    Log.CurrentMode = 1;
-    Log.OverflowRecords.clear();
+    Log = LogState{};
 }

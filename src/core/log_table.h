@@ -24,6 +24,8 @@ extern LogState Log;
 QsoRecord& LogEntry(int index);
 // True when the log has no free slot for the entry being typed.
 bool LogIsFull();
+// True when the entry under the cursor is the one being typed.
+bool OnNewEntry();
 
 // The bytes of the whole .LOG as the quit writes it: entries
 // 1..NextIndex - 1, then any records beyond the capacity.

@@ -76,19 +76,17 @@ void DrawEntryRow(int index, int row) {
 // LoadLog leaves the number of loaded entries in CursorIndex.
 void ShowLastEntries() {
     const int loaded = Log.CursorIndex;
-    LogView.LogRow = 1;
     int row = 1;
     const int first = loaded > WindowRows - 1 ? loaded - (WindowRows - 1) : 1;
     for (int index = first; index <= loaded + 1; ++index) {
         DrawEntryRow(index, row);
-        if (row <= WindowRows - 1) {
+        if (row < WindowRows)
             ++row;
-            ++LogView.LogRow;
-        } else {
+        else
             WriteLn(); // on the last row: the window moves up by one row
-        }
     }
-    --LogView.LogRow;
+    // The new entry's row; once the window has moved up it is row 11.
+    LogView.LogRow = row - 1;
     Log.CursorIndex = Log.NextIndex;
 }
 

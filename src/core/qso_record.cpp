@@ -1,4 +1,4 @@
-// The constant tables of the log, the two text helpers and the clock texts
+// The constant tables of the log, the small text helpers and the clock texts
 // with which a new entry is stamped.
 #include "core/qso_record.h"
 
@@ -48,10 +48,11 @@ std::string StripChar(std::string_view text, char c) {
     return result;
 }
 
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string UpperText(std::string_view text) {
     std::string result(text);
-    for (char& ch : result)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    for (char& ch : result) ch = UpperChar(ch);
     return result;
 }
 

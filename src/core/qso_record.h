@@ -55,6 +55,8 @@ std::string StripChar(std::string_view text, char c);
 // The text read as a whole number, leading blanks skipped; 0 when it is no
 // number (a letter, a sign, an inner blank, or nothing at all).
 int TextNumber(std::string_view text);
+// Only a to z are upper-cased; code page 437 letters stay as they are.
+char UpperChar(char c);
 std::string UpperText(std::string_view text);
 std::string CurrentDateText(); // DDMMYY from the real-time clock
 std::string CurrentTimeText(); // HHMM of the program clock, 0000..2359

@@ -35,3 +35,9 @@ void UseTerminalBackend();
 
 // Puts the program clock back on the system clock (no offset).
 void ResetProgramClock();
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int year, int month, int day);
+
+// Every cell of video memory a blank, light grey on black.
+void BlankScreen();

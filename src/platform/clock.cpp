@@ -13,16 +13,7 @@ constexpr int64_t MicrosPerDay = 86400LL * 1000000;
 
 int64_t ProgramMicros() { return Backend.utcMicros() + ClockOffsetMicros; }
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yoe = year - era * 400;
-    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
+// Civil date of a day count since 1970-01-01 (proleptic Gregorian).
 void CivilFromDays(int64_t days, int& year, int& month, int& day) {
     days += 719468;
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
@@ -37,6 +28,8 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+int64_t MicrosOfDay(int64_t micros) { return micros - FloorDiv(micros, MicrosPerDay) * MicrosPerDay; }
+
 uint8_t Bcd(int value) { return static_cast<uint8_t>(((value / 10) % 10) << 4 | (value % 10)); }
 
 int DaysInMonth(int year, int month) {
@@ -47,18 +40,24 @@ int DaysInMonth(int year, int month) {
 
 } // namespace
 
+int64_t DaysFromCivil(int year, int month, int day) {
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yoe = year - era * 400;
+    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 uint32_t BiosTickCount() {
-    const int64_t micros = ProgramMicros();
-    const int64_t ofDay = micros - FloorDiv(micros, MicrosPerDay) * MicrosPerDay;
-    const int64_t ticks = static_cast<int64_t>((static_cast<__int128>(ofDay) * 1193182) / (65536LL * 1000000));
+    const int64_t ticks = TickNumberAt(MicrosOfDay(ProgramMicros()));
     // The BIOS count rolls over at 1573040, a fraction of a second before
     // the day ends.
     return static_cast<uint32_t>(std::min<int64_t>(ticks, TicksPerDay - 1));
 }
 
 void DosGetTime(int& hour, int& minute, int& second, int& hundredths) {
-    const int64_t micros = ProgramMicros();
-    const int64_t ofDay = micros - FloorDiv(micros, MicrosPerDay) * MicrosPerDay;
+    const int64_t ofDay = MicrosOfDay(ProgramMicros());
     hour = static_cast<int>(ofDay / 3600000000LL);
     minute = static_cast<int>(ofDay / 60000000LL % 60);
     second = static_cast<int>(ofDay / 1000000 % 60);
@@ -83,7 +82,7 @@ bool DosSetTime(int hour, int minute, int second, int hundredths) {
         hundredths < 0 || hundredths > 99)
         return false;
     const int64_t micros = ProgramMicros();
-    const int64_t dayStart = FloorDiv(micros, MicrosPerDay) * MicrosPerDay;
+    const int64_t dayStart = micros - MicrosOfDay(micros);
     const int64_t wanted = dayStart + ((hour * 60LL + minute) * 60 + second) * 1000000 + hundredths * 10000LL;
     ClockOffsetMicros += wanted - micros;
     return true;
@@ -93,8 +92,7 @@ bool DosSetDate(int year, int month, int day) {
     if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         return false;
     const int64_t micros = ProgramMicros();
-    const int64_t ofDay = micros - FloorDiv(micros, MicrosPerDay) * MicrosPerDay;
-    const int64_t wanted = DaysFromCivil(year, month, day) * MicrosPerDay + ofDay;
+    const int64_t wanted = DaysFromCivil(year, month, day) * MicrosPerDay + MicrosOfDay(micros);
     ClockOffsetMicros += wanted - micros;
     return true;
 }

@@ -18,11 +18,7 @@ DosFaultPlan DosFaults;
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::vector<std::string> DirectoryNames() {
     std::vector<std::string> names;
@@ -47,7 +43,7 @@ bool WildcardMatch(const char* pattern, const char* name) {
             }
         }
         if (*name == 0) return false;
-        if (*pattern != '?' && Upper(std::string(1, *pattern)) != Upper(std::string(1, *name))) return false;
+        if (*pattern != '?' && Upper(*pattern) != Upper(*name)) return false;
         ++pattern;
         ++name;
     }
@@ -85,6 +81,16 @@ int WriteAll(int fd, const char* data, std::size_t size, std::size_t limit) {
         done += static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+// Writes the bytes of the file `name` (cut short by a planned fault), syncs
+// and closes fd; 0, or the DOS error.
+int WriteSyncClose(int fd, const std::string& name, const char* data, std::size_t size) {
+    const std::size_t limit = FaultHits(name) ? DosFaults.failAfterBytes : size;
+    int error = WriteAll(fd, data, size, limit);
+    if (error == 0 && fsync(fd) != 0) error = 101;
+    if (close(fd) != 0 && error == 0) error = 101;
+    return error;
 }
 
 } // namespace
@@ -155,10 +161,7 @@ void DosReplaceFile(const std::string& name, std::string_view content, const cha
     const std::string temporary = target + ".new";
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) Fail(DosErrorOf(errno, 101), operation, name);
-    const std::size_t limit = FaultHits(name) ? DosFaults.failAfterBytes : content.size();
-    int error = WriteAll(fd, content.data(), content.size(), limit);
-    if (error == 0 && fsync(fd) != 0) error = 101;
-    if (close(fd) != 0 && error == 0) error = 101;
+    int error = WriteSyncClose(fd, name, content.data(), content.size());
     if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = DosErrorOf(errno, 101);
     if (error != 0) {
         unlink(temporary.c_str()); // the old file stays as it was
@@ -180,10 +183,7 @@ void DosWriteRecord(const std::string& name, long index, const void* data, std::
         close(fd);
         Fail(101, operation, name);
     }
-    const std::size_t limit = FaultHits(name) ? DosFaults.failAfterBytes : size;
-    int error = WriteAll(fd, static_cast<const char*>(data), size, limit);
-    if (error == 0 && fsync(fd) != 0) error = 101;
-    if (close(fd) != 0 && error == 0) error = 101;
+    const int error = WriteSyncClose(fd, name, static_cast<const char*>(data), size);
     if (error != 0) Fail(error, operation, name);
 }
 

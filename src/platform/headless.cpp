@@ -1,7 +1,7 @@
 // Headless console for the tests: scripted keys, a virtual clock.
 #include "platform/headless.h"
 
-#include <cstring>
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <vector>
@@ -64,12 +64,13 @@ void AdvanceTo(int64_t mono) {
     }
 }
 
+int64_t ArrivalTime(const ScriptKey& key) { return LastDelivery + key.arrival * 1000LL; }
+
 bool NextKeyArrived() {
     if (Script.empty() || Script.front().bytes.empty()) return false;
     const ScriptKey& key = Script.front();
     if (key.arrival == 0) return true;
-    if (key.arrival > 0) return VirtualMono >= LastDelivery + key.arrival * 1000LL;
-    return false;
+    return key.arrival > 0 && VirtualMono >= ArrivalTime(key);
 }
 
 void Deliver() {
@@ -89,8 +90,6 @@ void GuardIdle() {
     // would never end: the run ends as if the script had run dry.
     if (Script.empty() && ++IdlePolls > 200000) throw ProgramEnd{ScriptRanDry};
 }
-
-int64_t ArrivalTime(const ScriptKey& key) { return LastDelivery + key.arrival * 1000LL; }
 
 void HeadlessPoll(int timeoutMs, bool waitingForKey) {
     if (NextKeyArrived()) {
@@ -120,18 +119,12 @@ void HeadlessPoll(int timeoutMs, bool waitingForKey) {
 }
 
 int64_t HeadlessUtc() { return VirtualUtcAtStart + VirtualMono; }
-int64_t HeadlessMono() { return VirtualMono; }
 void HeadlessBell() { ++Bells; }
 
 } // namespace
 
 int64_t UtcMicros(int year, int month, int day, int hour, int minute, int second) {
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yoe = year - era * 400;
-    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-    return ((days * 24 + hour) * 60 + minute) * 60000000LL + second * 1000000LL;
+    return ((DaysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60000000LL + second * 1000000LL;
 }
 
 void HeadlessStart(int64_t utcMicros) {
@@ -139,7 +132,7 @@ void HeadlessStart(int64_t utcMicros) {
     Backend.pollInput = HeadlessPoll;
     Backend.inputReady = HeadlessInputReady;
     Backend.utcMicros = HeadlessUtc;
-    Backend.monoMicros = HeadlessMono;
+    Backend.monoMicros = HeadlessMonoMicros;
     Backend.bell = HeadlessBell;
     Script.clear();
     KeyBuffer.clear();
@@ -150,11 +143,7 @@ void HeadlessStart(int64_t utcMicros) {
     Bells = 0;
     IdlePolls = 0;
     ResetProgramClock();
-    std::memset(VideoRam, 0, sizeof VideoRam);
-    for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-        VideoRam[2 * i] = ' ';
-        VideoRam[2 * i + 1] = 0x07;
-    }
+    BlankScreen();
     Console = ConsoleState{};
     SetTickVector(nullptr);
     SetTerminationHandler(nullptr);

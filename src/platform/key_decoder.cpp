@@ -64,18 +64,12 @@ constexpr CharScan AltOtherScans[] = {
     {',', 0x33}, {'.', 0x34}, {'/', 0x35},
 };
 
-// Final bytes of CSI and SS3 key sequences; `mods` are implied by the final
-// (urxvt sends Shift-arrows as CSI a..d and Ctrl-arrows as SS3 a..d).
-struct FinalKey { char final; Key key; int mods; };
-constexpr FinalKey CsiLetterKeys[] = {
-    {'A', Up, 0}, {'B', Down, 0}, {'C', Right, 0}, {'D', Left, 0}, {'H', Home, 0},
-    {'F', End, 0}, {'E', Begin, 0}, {'P', F1, 0}, {'Q', F2, 0}, {'R', F3, 0}, {'S', F4, 0},
-    {'a', Up, ModShift}, {'b', Down, ModShift}, {'c', Right, ModShift}, {'d', Left, ModShift},
-};
-constexpr FinalKey Ss3LetterKeys[] = {
-    {'A', Up, 0}, {'B', Down, 0}, {'C', Right, 0}, {'D', Left, 0}, {'H', Home, 0},
-    {'F', End, 0}, {'E', Begin, 0}, {'P', F1, 0}, {'Q', F2, 0}, {'R', F3, 0}, {'S', F4, 0},
-    {'a', Up, ModCtrl}, {'b', Down, ModCtrl}, {'c', Right, ModCtrl}, {'d', Left, ModCtrl},
+// Final letters of CSI and SS3 key sequences. urxvt's lower-case a..d are
+// arrows with a modifier: Shift after CSI, Ctrl after SS3.
+struct FinalKey { char final; Key key; };
+constexpr FinalKey LetterKeys[] = {
+    {'A', Up}, {'B', Down}, {'C', Right}, {'D', Left}, {'H', Home}, {'F', End}, {'E', Begin},
+    {'P', F1}, {'Q', F2}, {'R', F3}, {'S', F4}, {'a', Up}, {'b', Down}, {'c', Right}, {'d', Left},
 };
 
 // Keypad keys in application mode: SS3 and a letter for the character.
@@ -128,6 +122,16 @@ void PutNamedKey(Key key, int mods, Output& out) {
     else if (mods & ModCtrl) PutExtended(scans.ctrl, out);
     else if (mods & ModShift) PutExtended(scans.shift, out);
     else PutExtended(scans.plain, out);
+}
+
+// The key of a CSI or SS3 final letter; false when the letter is none.
+bool PutLetterKey(unsigned char final, int mods, int lowerCaseMods, Output& out) {
+    for (const FinalKey& entry : LetterKeys)
+        if (entry.final == final) {
+            PutNamedKey(entry.key, mods | (final >= 'a' ? lowerCaseMods : 0), out);
+            return true;
+        }
+    return false;
 }
 
 uint8_t AltScan(char32_t c) {
@@ -328,27 +332,28 @@ void DispatchCsi(KeyDecoder& decoder, const CsiParameters& params, bool intermed
         PutExtended(0x0F, out); // Shift-Tab
         return;
     default:
-        for (const FinalKey& entry : CsiLetterKeys)
-            if (entry.final == final) {
-                PutNamedKey(entry.key, mods | entry.mods | ModifiersOf(params.values[1][0]), out);
-                return;
-            }
+        PutLetterKey(final, mods | ModifiersOf(params.values[1][0]), ModShift, out);
         return;
     }
+}
+
+// ESC [ or ESC O with nothing after it yet: more may come, or, at the Esc
+// timeout, it was Alt with the letter. ESC ESC [ on its own is Esc, then the
+// rest decoded again as Alt-[.
+std::size_t DecodeBareIntroducer(char introducer, std::size_t start, int mods, bool flush, Output& out) {
+    if (!flush) return 0;
+    if (mods & ModAlt) {
+        out.push_back(27);
+        return 1;
+    }
+    PutCharacterKey(static_cast<unsigned char>(introducer), ModAlt, out);
+    return start;
 }
 
 // p[0..start) is ESC [ (or ESC ESC [ with `mods` Alt).
 std::size_t DecodeCsi(KeyDecoder& decoder, const unsigned char* p, std::size_t n,
                       std::size_t start, int mods, bool flush, Output& out) {
-    if (start >= n) {
-        if (!flush) return 0;
-        if (mods & ModAlt) { // ESC ESC [ on its own: Esc, then Alt-[
-            out.push_back(27);
-            return 1;
-        }
-        PutCharacterKey('[', ModAlt, out);
-        return start;
-    }
+    if (start >= n) return DecodeBareIntroducer('[', start, mods, flush, out);
     std::size_t i = start;
     if (p[i] == '[') { // the Linux console's F1-F5: CSI [ A .. CSI [ E
         if (i + 1 >= n) return flush ? n : 0;
@@ -374,15 +379,7 @@ std::size_t DecodeCsi(KeyDecoder& decoder, const unsigned char* p, std::size_t n
 // p[0..start) is ESC O (or ESC ESC O with `mods` Alt).
 std::size_t DecodeSs3(const unsigned char* p, std::size_t n, std::size_t start, int mods,
                       bool flush, Output& out) {
-    if (start >= n) {
-        if (!flush) return 0;
-        if (mods & ModAlt) {
-            out.push_back(27);
-            return 1;
-        }
-        PutCharacterKey('O', ModAlt, out);
-        return start;
-    }
+    if (start >= n) return DecodeBareIntroducer('O', start, mods, flush, out);
     std::size_t i = start;
     int modifier = 0; // older terminals put the modifier between O and the final
     for (; i < n && p[i] >= 0x30 && p[i] <= 0x3F; ++i) {
@@ -393,11 +390,7 @@ std::size_t DecodeSs3(const unsigned char* p, std::size_t n, std::size_t start, 
     const unsigned char final = p[i];
     if (final < 0x40 || final > 0x7E) return i;
     mods |= ModifiersOf(modifier);
-    for (const FinalKey& entry : Ss3LetterKeys)
-        if (entry.final == final) {
-            PutNamedKey(entry.key, mods | entry.mods, out);
-            return i + 1;
-        }
+    if (PutLetterKey(final, mods, ModCtrl, out)) return i + 1;
     for (const FinalChar& entry : Ss3KeypadChars)
         if (entry.final == final) {
             PutCharacterKey(entry.character, mods, out);

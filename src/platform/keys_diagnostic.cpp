@@ -67,11 +67,7 @@ int RunKeysDiagnostic() {
     for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &onSignal, nullptr);
 
     termios raw = SavedModes;
-    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag = (raw.c_cflag & ~(CSIZE | PARENB)) | CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    MakeRawModes(raw);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
     WriteText(TerminalKeyModesOn);
     WriteText("Press keys to see their codes; Ctrl-C ends.\r\n");

@@ -137,11 +137,7 @@ void PassOutput() {
 
 void EnterRawMode() {
     termios raw = Term.savedModes;
-    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag = (raw.c_cflag & ~(CSIZE | PARENB)) | CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    MakeRawModes(raw);
     tcsetattr(Term.inFd, TCSADRAIN, &raw);
 }
 
@@ -313,6 +309,14 @@ void ReleaseScreen() {
 
 } // namespace
 
+void MakeRawModes(termios& modes) {
+    modes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    modes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    modes.c_cflag = (modes.c_cflag & ~(CSIZE | PARENB)) | CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+}
+
 bool TerminalOpen() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
     return TerminalOpenOn(nullptr, STDOUT_FILENO, STDIN_FILENO);
@@ -404,14 +408,16 @@ void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, Curs
 int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs) {
     const int fd = Term.open ? Term.inFd : STDIN_FILENO;
     const int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+    const auto msLeft = [deadline] {
+        return deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
+    };
     for (;;) {
         if (ResizePending && Term.open) {
             ApplySize();
             Draw();
         }
-        const int wait = deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
         pollfd input{fd, POLLIN, 0};
-        const int ready = poll(&input, 1, wait);
+        const int ready = poll(&input, 1, msLeft());
         if (ready < 0) {
             if (errno == EINTR) continue;
             return 0;
@@ -423,8 +429,7 @@ int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs) {
             if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         }
         // Hung up or at its end: nothing more will come, so only the wait is left.
-        const int rest = deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
-        poll(nullptr, 0, rest);
+        poll(nullptr, 0, msLeft());
         return 0;
     }
 }

@@ -6,6 +6,11 @@
 
 enum class CursorShape : uint8_t { Hidden, Underline, Block };
 
+struct termios;
+// The raw modes keys are read in (every byte as it comes, no echo, no
+// signals from keys), made from the modes the terminal had.
+void MakeRawModes(termios& modes);
+
 // Puts the terminal into full-screen raw mode and asks for the key modes the
 // decoder understands. False when stdin/stdout is not a terminal.
 bool TerminalOpen();

@@ -21,7 +21,6 @@ extern "C" void RequestTermination(int);
 
 namespace {
 
-constexpr int EscWaitMs = KeyEscWaitMs;
 KeyDecoder Decoder;
 int64_t PendingSince = -1;
 
@@ -36,31 +35,23 @@ int64_t SystemMono() { return ClockMicros(CLOCK_MONOTONIC); }
 
 void Present() { TerminalPresent(VideoRam, Console.cursorX, Console.cursorY, Console.shape); }
 
-void Decode(const unsigned char* bytes, int count) {
-    std::vector<uint8_t> keys;
-    DecodeKeyBytes(Decoder, bytes, static_cast<std::size_t>(count), keys);
-    for (uint8_t k : keys) KeyBuffer.push_back(k);
-}
-
 void Poll(int timeoutMs, bool) {
     if (DecoderHasPending(Decoder)) {
         if (PendingSince < 0) PendingSince = SystemMono();
-        const int left = EscWaitMs - static_cast<int>((SystemMono() - PendingSince) / 1000);
+        const int left = KeyEscWaitMs - static_cast<int>((SystemMono() - PendingSince) / 1000);
         if (timeoutMs < 0 || timeoutMs > left) timeoutMs = left < 0 ? 0 : left;
     }
     unsigned char buffer[256];
     const int count = TerminalReadBytes(buffer, sizeof buffer, timeoutMs);
+    std::vector<uint8_t> keys;
     if (count > 0) {
-        Decode(buffer, count);
+        DecodeKeyBytes(Decoder, buffer, static_cast<std::size_t>(count), keys);
         PendingSince = DecoderHasPending(Decoder) ? SystemMono() : -1;
-        return;
-    }
-    if (DecoderHasPending(Decoder) && (SystemMono() - PendingSince) / 1000 >= EscWaitMs) {
-        std::vector<uint8_t> keys;
+    } else if (DecoderHasPending(Decoder) && (SystemMono() - PendingSince) / 1000 >= KeyEscWaitMs) {
         DecodeKeyTimeout(Decoder, keys);
-        for (uint8_t k : keys) KeyBuffer.push_back(k);
         PendingSince = -1;
     }
+    KeyBuffer.insert(KeyBuffer.end(), keys.begin(), keys.end());
 }
 
 std::string Utf8Of(uint8_t c) {
@@ -114,10 +105,7 @@ bool StartTerminalConsole() {
     Backend.pollInput = Poll;
     Backend.inputReady = nullptr;
     Backend.bell = TerminalBell;
-    for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-        VideoRam[2 * i] = ' ';
-        VideoRam[2 * i + 1] = 0x07;
-    }
+    BlankScreen();
     return true;
 }
 

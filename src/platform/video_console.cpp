@@ -1,6 +1,5 @@
 // Video memory and the text console drawn into it: window, cursor,
 // attribute, writes that wrap and scroll inside the window.
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -17,15 +16,19 @@ namespace {
 
 uint8_t* CellAt(int column, int row) { return VideoRam + (row * ScreenColumns + column) * 2; }
 
-void ScrollWindowUp() {
-    const int width = Console.windMaxX - Console.windMinX + 1;
-    for (int row = Console.windMinY; row < Console.windMaxY; ++row)
-        std::memmove(CellAt(Console.windMinX, row), CellAt(Console.windMinX, row + 1), width * 2);
-    uint8_t* last = CellAt(Console.windMinX, Console.windMaxY);
-    for (int i = 0; i < width; ++i) {
-        last[2 * i] = ' ';
-        last[2 * i + 1] = Console.textAttr;
+void BlankCells(uint8_t* cells, int count, uint8_t attr) {
+    for (int i = 0; i < count; ++i) {
+        cells[2 * i] = ' ';
+        cells[2 * i + 1] = attr;
     }
+}
+
+int WindowWidth() { return Console.windMaxX - Console.windMinX + 1; }
+
+void ScrollWindowUp() {
+    for (int row = Console.windMinY; row < Console.windMaxY; ++row)
+        std::memmove(CellAt(Console.windMinX, row), CellAt(Console.windMinX, row + 1), WindowWidth() * 2);
+    BlankCells(CellAt(Console.windMinX, Console.windMaxY), WindowWidth(), Console.textAttr);
 }
 
 void LineFeed() {
@@ -36,6 +39,8 @@ void LineFeed() {
 }
 
 } // namespace
+
+void BlankScreen() { BlankCells(VideoRam, ScreenColumns * ScreenRows, 0x07); }
 
 void Window(int x1, int y1, int x2, int y2) {
     if (x1 < 1 || y1 < 1 || x2 > ScreenColumns || y2 > ScreenRows || x1 > x2 || y1 > y2) return;
@@ -49,11 +54,7 @@ void Window(int x1, int y1, int x2, int y2) {
 
 void ClrScr() {
     for (int row = Console.windMinY; row <= Console.windMaxY; ++row)
-        for (int column = Console.windMinX; column <= Console.windMaxX; ++column) {
-            uint8_t* cell = CellAt(column, row);
-            cell[0] = ' ';
-            cell[1] = Console.textAttr;
-        }
+        BlankCells(CellAt(Console.windMinX, row), WindowWidth(), Console.textAttr);
     Console.cursorX = Console.windMinX;
     Console.cursorY = Console.windMinY;
 }

@@ -74,9 +74,11 @@ void AddToBand(int band, const QsoRecord& entry) {
     Scoring.BandPoints[band] += entry.Points;
 }
 
-void AddToMode(const QsoRecord& entry) {
+// A stored entry counted by its own band and mode.
+void AddToTotals(const QsoRecord& entry) {
     const int mode = ModeIndexOf(entry.Mode.view());
     if (ValidMode(mode)) ++Scoring.ModeQsoCount[mode];
+    AddToBand(BandIndexOf(entry.Band.view()), entry);
 }
 
 // Mult and Points of a completed entry by the rules; true when it brought a
@@ -165,12 +167,11 @@ void ScoreNewEntry(int index) {
 
 void CountEntry(int index) {
     const QsoRecord& entry = LogEntry(index);
-    AddToMode(entry);
     if (IsHomeCall(entry.Call.view()))
         CheckHomeMult(index);
     else
         CheckForeignMult(index);
-    AddToBand(BandIndexOf(entry.Band.view()), entry);
+    AddToTotals(entry);
 }
 
 void ClearScoring() {
@@ -194,10 +195,8 @@ void RescoreAfterEdit(int index) {
             CountEntry(i);
             continue;
         }
-        const QsoRecord& entry = LogEntry(i);
         ScoreEntry(i);
-        AddToMode(entry);
-        AddToBand(BandIndexOf(entry.Band.view()), entry);
+        AddToTotals(LogEntry(i));
     }
     const QsoRecord& edited = LogEntry(index);
     // Padded to the column's width: a multiplier that moved to an earlier

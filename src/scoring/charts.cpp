@@ -85,16 +85,24 @@ void ShowQsosPerHour() {
 
 void ShowQsosPerBandMode() {
     int counts[BandCount * ModeCount] = {};
+    const auto countOf = [&](int band, int mode) -> int& { return counts[(band - 1) * ModeCount + mode - 1]; };
     for (int i = 1; i < Log.NextIndex; ++i) {
         const QsoRecord& entry = LogEntry(i);
         const int band = BandIndexOf(entry.Band.view());
         const int mode = ModeIndexOf(entry.Mode.view());
         // A label from outside the tables has no bar to go to.
         if (band == 0 || mode == 0) continue;
-        ++counts[(band - 1) * ModeCount + mode - 1];
+        ++countOf(band, mode);
     }
     const int scale = ScaleOf(counts);
-    const auto countOf = [&](int band, int mode) { return counts[(band - 1) * ModeCount + mode - 1]; };
+    // A mode's bars stand offset columns right of column 11 x band.
+    const auto drawModeBars = [&](int mode, int offset) {
+        for (int band = 1; band <= BandCount; ++band) {
+            const int bar = BarHeight(countOf(band, mode), scale);
+            DrawBar(11 * band + offset, 2, bar);
+            DrawCount(11 * band + offset, bar, countOf(band, mode));
+        }
+    };
 
     OpenChart(" RECORDs-BAND-MODE ");
     GotoXY(2, 4);
@@ -103,18 +111,12 @@ void ShowQsosPerBandMode() {
         GotoXY(11 * band + 1, LabelRow);
         WriteText(BandLabels[band]);
         WriteText("m");
-        const int bar = BarHeight(countOf(band, 1), scale);
-        DrawBar(11 * band + 3, 2, bar);
-        DrawCount(11 * band + 3, bar, countOf(band, 1));
     }
+    drawModeBars(1, 3);
     TextColor(12);
     GotoXY(2, 2);
     WriteText("\xDB\xDB CW");
-    for (int band = 1; band <= BandCount; ++band) {
-        const int bar = BarHeight(countOf(band, 2), scale);
-        DrawBar(11 * band, 2, bar);
-        DrawCount(11 * band, bar, countOf(band, 2));
-    }
+    drawModeBars(2, 0);
     CloseChart();
     TextColor(15);
 }

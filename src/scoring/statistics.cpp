@@ -75,7 +75,6 @@ void ShowStatistics(int qsoTotal) {
     const int32_t workTicks = StationParams.WorkTicks;
     Totals.TotalMults = 0;
     Totals.TotalPoints = 0;
-    for (int band = 1; band <= BandCount; ++band) Scoring.BandMultCount[band] = 0;
 
     TextBackground(3);
     Window(62, 2, 80, 23);

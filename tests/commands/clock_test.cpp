@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "commands/clock.h"
+#include "commands/run_with_keys.h"
 #include "commands/setup_form.h"
 #include "commands/station_params.h"
 #include "console/popup.h"
 #include "core/log_table.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "platform/program_end.h"
 #include "support/harness.h"
 
 namespace {
@@ -38,17 +38,6 @@ struct TickClockTest : ::testing::Test {
         int h, m, s, hs;
         DosGetTime(h, m, s, hs);
         return h * 10000L + m * 100 + s;
-    }
-    // Runs a dialog with the keys; false when the keys ran out in it.
-    static bool Run(void (*dialog)(), const std::string& keys) {
-        HeadlessType(keys);
-        try {
-            dialog();
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.code, ScriptRanDry);
-            return false;
-        }
-        return true;
     }
 };
 
@@ -161,7 +150,7 @@ TEST_F(TickClockTest, GmtDialogSetsWhatWasTyped) {
         SCOPED_TRACE(c.name);
         Start(UtcMicros(2024, 6, 1, 12, 0, 30));
         Window(2, 6, 60, 17);
-        ASSERT_TRUE(Run(SetPcClock, c.keys));
+        ASSERT_TRUE(RunWithKeys(c.keys, SetPcClock));
         EXPECT_TRUE(HeadlessScriptEmpty());
         EXPECT_EQ(TimeNow(), c.time);
         EXPECT_EQ(DateNow(), c.date);
@@ -173,7 +162,7 @@ TEST_F(TickClockTest, GmtDialogSetsWhatWasTyped) {
 
 TEST_F(TickClockTest, GmtDialogShowsTimeAndDateInItsFrame) {
     const std::string before = ScreenDump();
-    ASSERT_FALSE(Run(SetPcClock, "12"));
+    ASSERT_FALSE(RunWithKeys("12", SetPcClock));
     EXPECT_EQ(ScreenText(59, 3, 19), "\xC9\xCD\xCD\xCD\xCD GMT OK? \xCD\xCD\xCD\xCD\xBB");
     EXPECT_EQ(ScreenText(60, 4, 17), " TIME : 1200     ");
     EXPECT_EQ(ScreenText(60, 5, 17), " DATE : 010624   ");
@@ -212,7 +201,7 @@ TEST_F(QsoTimeTest, EditsTimeAndDateOfTheEntryInMemory) {
         SCOPED_TRACE(c.name);
         LogEntry(1).Utc = "1000";
         LogEntry(1).Date = "010624";
-        ASSERT_TRUE(Run(EditQsoTime, c.keys));
+        ASSERT_TRUE(RunWithKeys(c.keys, EditQsoTime));
         EXPECT_EQ(LogEntry(1).Utc.str(), c.utc);
         EXPECT_EQ(LogEntry(1).Date.str(), c.date);
         EXPECT_EQ(LogEntry(1).Call.str(), "DL1ABC");
@@ -220,7 +209,7 @@ TEST_F(QsoTimeTest, EditsTimeAndDateOfTheEntryInMemory) {
 }
 
 TEST_F(QsoTimeTest, TheFrameCarriesTheCall) {
-    ASSERT_FALSE(Run(EditQsoTime, ""));
+    ASSERT_FALSE(RunWithKeys("", EditQsoTime));
     EXPECT_EQ(ScreenText(35, 10, 28), "\xC9" + std::string(9, '\xCD') + " DL1ABC " + std::string(9, '\xCD') + "\xBB");
     EXPECT_EQ(ScreenText(36, 11, 13), " TIME : 1000 ");
     EXPECT_EQ(ScreenText(36, 12, 14), " DATE : 010624");

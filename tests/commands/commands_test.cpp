@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_interpreter.h"
+#include "commands/run_with_keys.h"
 #include "commands/station_params.h"
 #include "console/popup.h"
 #include "core/log_table.h"
 #include "core/startup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "platform/program_end.h"
 #include "scoring/call_checks.h"
 #include "support/harness.h"
 
@@ -31,14 +31,8 @@ struct CommandDrawTest : ::testing::Test {
     }
     // Runs the command with the keys; false when they ran out in it.
     static bool Run(const std::string& word, const std::string& keys, int* result = nullptr) {
-        HeadlessType(keys);
         int r = -1;
-        try {
-            InterpretCommand(word, r);
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.code, ScriptRanDry);
-            return false;
-        }
+        if (!RunWithKeys(keys, [&] { InterpretCommand(word, r); })) return false;
         if (result) *result = r;
         return true;
     }

@@ -8,6 +8,7 @@
 
 #include "commands/call_lists.h"
 #include "commands/help.h"
+#include "commands/run_with_keys.h"
 #include "commands/search.h"
 #include "console/popup.h"
 #include "core/field_editor.h"
@@ -16,7 +17,6 @@
 #include "core/startup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "platform/program_end.h"
 #include "support/harness.h"
 
 namespace {
@@ -43,13 +43,7 @@ void FillLog(int entries) {
 // as it stood while it waited for the next key.
 template <typename Operation>
 void RunUntilScriptDry(const std::string& script, Operation operation) {
-    HeadlessType(script);
-    try {
-        operation();
-        ADD_FAILURE() << "the operation ended on " << script;
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.code, ScriptRanDry);
-    }
+    EXPECT_FALSE(RunWithKeys(script, operation)) << "the operation ended on " << script;
 }
 
 class LogAidsTest : public ::testing::Test {

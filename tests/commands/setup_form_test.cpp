@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
+#include "commands/run_with_keys.h"
 #include "commands/setup_form.h"
 #include "commands/station_params.h"
 #include "console/popup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "platform/program_end.h"
 #include "support/harness.h"
 
 namespace {
@@ -18,18 +18,6 @@ struct WidgetTest : ::testing::Test {
         HeadlessStart(DefaultStartUtc());
         ResetLineInput();
         InitPopups();
-    }
-    // Runs the widget with the keys; false when they ran out inside it.
-    template <typename Widget>
-    static bool Run(const std::string& keys, Widget widget) {
-        HeadlessType(keys);
-        try {
-            widget();
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.code, ScriptRanDry);
-            return false;
-        }
-        return true;
     }
 };
 
@@ -75,7 +63,7 @@ TEST_F(WidgetTest, LineInputEditsInPlace) {
         LineInput.LineChanged = false;
         std::string text = c.initial;
         int result = -1;
-        ASSERT_TRUE(Run(c.keys, [&] { result = EditLine(5, 3, c.maxLength, text); }));
+        ASSERT_TRUE(RunWithKeys(c.keys, [&] { result = EditLine(5, 3, c.maxLength, text); }));
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(LineInput.LineChanged, c.changed);
@@ -86,14 +74,14 @@ TEST_F(WidgetTest, LineInputEditsInPlace) {
 TEST_F(WidgetTest, LineInputCursorFollowsTheTyping) {
     Window(1, 1, 80, 25);
     std::string text = "";
-    ASSERT_FALSE(Run("ab", [&] { EditLine(26, 5, 14, text); }));
+    ASSERT_FALSE(RunWithKeys("ab", [&] { EditLine(26, 5, 14, text); }));
     EXPECT_EQ(ScreenText(26, 5, 14), "AB            "); // an empty text shows as blanks
     EXPECT_EQ(WhereX(), 28);
     EXPECT_EQ(LineInput.LinePos, 3);
-    ASSERT_FALSE(Run("<Left><Left>", [&] { EditLine(26, 5, 14, text); }));
+    ASSERT_FALSE(RunWithKeys("<Left><Left>", [&] { EditLine(26, 5, 14, text); }));
     EXPECT_EQ(WhereX(), 26); // a new edit starts at the first position
     EXPECT_EQ(LineInput.LinePos, 1);
-    ASSERT_FALSE(Run("<BS>", [&] { EditLine(26, 5, 14, text); }));
+    ASSERT_FALSE(RunWithKeys("<BS>", [&] { EditLine(26, 5, 14, text); }));
     EXPECT_EQ(WhereX(), 27); // after the text
     EXPECT_EQ(LineInput.LinePos, 2);
 }
@@ -121,7 +109,7 @@ TEST_F(WidgetTest, ChoiceListMovesTheBarAndReturnsTheRow) {
         ClrScr();
         Window(56, 6, 69, 8);
         int chosen = -1;
-        ASSERT_TRUE(Run(c.keys, [&] { chosen = ChooseItem(2, 1, 13, 3, 0, 0x20, "123"); }));
+        ASSERT_TRUE(RunWithKeys(c.keys, [&] { chosen = ChooseItem(2, 1, 13, 3, 0, 0x20, "123"); }));
         EXPECT_EQ(chosen, c.chosen);
         for (int row = 6; row <= 8; ++row)
             for (int column = 56; column <= 69; ++column)
@@ -135,7 +123,7 @@ TEST_F(WidgetTest, ChoiceBarIsGreenAndStopsAtTheWindowEdge) {
     TextAttrSet(0x07);
     ClrScr();
     Window(56, 6, 69, 8); // the mode list
-    ASSERT_FALSE(Run("3", [] { ChooseItem(2, 1, 13, 3, 0, 0x20, "123"); }));
+    ASSERT_FALSE(RunWithKeys("3", [] { ChooseItem(2, 1, 13, 3, 0, 0x20, "123"); }));
     for (int column = 56; column <= 69; ++column) {
         const bool bar = column >= 57 && column <= 67;
         EXPECT_EQ(ScreenAttr(column, 8), bar ? 0x27 : 0x07) << column;
@@ -146,7 +134,7 @@ TEST_F(WidgetTest, ChoiceBarIsGreenAndStopsAtTheWindowEdge) {
     Window(1, 1, 80, 25);
     ClrScr();
     Window(46, 6, 65, 7); // the class list: 24 cells in a window of 20
-    ASSERT_FALSE(Run("", [] { ChooseItem(2, 1, 26, 2, 0, 0x20, "12"); }));
+    ASSERT_FALSE(RunWithKeys("", [] { ChooseItem(2, 1, 26, 2, 0, 0x20, "12"); }));
     for (int column = 46; column <= 66; ++column)
         EXPECT_EQ(ScreenAttr(column, 6), column >= 47 && column <= 64 ? 0x27 : 0x07) << column;
 }

@@ -24,7 +24,6 @@ namespace {
 // Log window row r is screen row 5 + r; window column c is screen column c + 1.
 constexpr int TopRow = 5;
 
-
 // Offset of the first byte where two files differ, -1 when they are equal
 // (a readable failure where the whole of two large logs would not be).
 long FirstDifference(const std::string& a, const std::string& b) {

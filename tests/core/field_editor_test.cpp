@@ -8,7 +8,6 @@
 #include "commands/station_params.h"
 #include "core/field_editor.h"
 #include "core/log_table.h"
-#include "core/log_window.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
@@ -28,7 +27,6 @@ struct FieldEditorTest : ::testing::Test {
     void TearDown() override { ResetLogState(); }
 
     int Run(const std::string& script) { return RunHeadless({"TEST"}, script); }
-    const QsoRecord& Current() { return LogEntry(Log.CursorIndex); }
 };
 
 struct TypingCase {

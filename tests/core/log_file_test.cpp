@@ -28,7 +28,6 @@ struct LogFileTest : ::testing::Test {
     void TearDown() override { ResetLogState(); }
 };
 
-
 std::string SlotBytes(int index) { return RecordBytes(LogEntry(index)); }
 
 TEST(QsoRecordLayout, FieldsSitAtTheirFileOffsets) {

@@ -18,7 +18,6 @@ namespace {
 // Log window row r is screen row 5 + r; window column c is screen column c + 1.
 constexpr int TopRow = 5;
 
-std::string RowText(int row) { return LogRowText(row); }
 std::string SampleCall(int index) { return "DL" + std::to_string(index) + "AA"; }
 
 struct LogWindowTest : ::testing::Test {
@@ -57,9 +56,9 @@ struct LogWindowTest : ::testing::Test {
             if (index <= lastIndex && index < Log.NextIndex)
                 EXPECT_EQ(CallOnRow(row), SampleCall(index)) << "row " << row;
             else if (index <= lastIndex)
-                EXPECT_EQ(RowText(row), std::string(45, ' ') + " 0") << "row " << row;
+                EXPECT_EQ(LogRowText(row), std::string(45, ' ') + " 0") << "row " << row;
             else
-                EXPECT_EQ(RowText(row), "") << "row " << row;
+                EXPECT_EQ(LogRowText(row), "") << "row " << row;
         }
     }
 };
@@ -101,7 +100,7 @@ TEST_F(LogWindowTest, AnEntryRowSitsUnderTheColumnHeader) {
     put(50, "C");
     put(52, "3");
     put(54, "K");
-    EXPECT_EQ(RowText(1), TrimmedRight(expected));
+    EXPECT_EQ(LogRowText(1), TrimmedRight(expected));
     EXPECT_EQ(ScreenAttr(6, TopRow + 1), 0x2F);  // white on green
     EXPECT_EQ(ScreenAttr(59, TopRow + 1), 0x2F);
     EXPECT_EQ(ScreenAttr(2, TopRow + 12), 0x2F);

@@ -3,19 +3,10 @@
 # Esc), the province table (MULTSP) and the worked-before list (Alt-P on a
 # call already in the log), checked from what tmux shows.
 set -u
-build=$1
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/tmux_lib.sh"
-tmux_require
-
-work=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$work"' EXIT
-printf '%s\r\n' "*# test prefix list" "0 SP   ,SP,SQ,SR,SN,SO,3Z,HF," "1 DL   ,DL,DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DM," \
-  > "$work/ZOVIDA.DAT"
-printf '%s\r\n' SP9XYZ CW "JAN KOWALSKI" "KRAKOW" "" SINGLE-OP 0 FALSE > "$work/TEST.PAR"
-
-tmux_start "bash --norc -c 'cd $work && $build/ravnlog TEST; sleep 60'"
-tmux_wait_for "SP9XYZ" 20 || fail "the main screen did not come: $(tmux_capture)"
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
+write_contest
+ravnlog_start
 
 entry() {
   tmux_send -l "$1"

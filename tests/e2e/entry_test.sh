@@ -3,24 +3,10 @@
 # main screen with its log frame, the two rows, the .LOG on disk after each
 # entry, Alt-X y, and the entries back after a restart.
 set -u
-BUILD=${1:?build directory}
-SOURCE=${2:?source directory}
-. "$SOURCE/tests/e2e/tmux_lib.sh"
-tmux_require
-
-PROGRAM="$(cd "$BUILD" && pwd)/ravnlog"
-[ -x "$PROGRAM" ] || fail "$PROGRAM is not built"
-
-work=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$work"' EXIT
-
-if [ -f "$SOURCE/data/ZOVIDA.DAT" ]; then
-  cp "$SOURCE/data/ZOVIDA.DAT" "$work/ZOVIDA.DAT"
-else
-  printf '0 SP   ,SP,SQ,SR,SN,SO,3Z,HF,\r\n1 DL   ,DL,DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DM,DN,DO,DP,DQ,DR,\r\n' \
-    > "$work/ZOVIDA.DAT"
-fi
-printf 'SP9XYZ\r\nCW\r\nJAN KOWALSKI\r\nKRAKOW\r\n\r\nSINGLE-OP\r\n0\r\nFALSE\r\n' > "$work/TEST.PAR"
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
+[ -x "$BUILD/ravnlog" ] || fail "$BUILD/ravnlog is not built"
+write_contest
 
 HEADER='BAND═UTC══CALL═══════════CALL═══════════CTRL═M═P═MULT'
 # Band, time, call, control, mode, points of a row of the log window.
@@ -49,25 +35,18 @@ wait_for_row() {
   return 1
 }
 
-# The shell around the program writes its exit status into this file.
-STATUS_FILE="$work/exit.status"
-
 quit_program() {
   tmux_send M-x
   tmux_wait_for "Are you sure" 10 || fail "no quit dialog: $(tmux_capture)"
   tmux_send y
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$STATUS_FILE" ] && break
-    sleep 0.1
-  done
-  [ -s "$STATUS_FILE" ] || fail "the program did not end after Alt-X y: $(tmux_capture)"
-  [ "$(cat "$STATUS_FILE")" = 0 ] || fail "exit status $(cat "$STATUS_FILE")"
+  tmux_wait_ended 10 || fail "the program did not end after Alt-X y: $(tmux_capture)"
+  local status
+  status=$(tmux_exit_status)
+  [ "$status" = 0 ] || fail "exit status $status"
 }
 
 start_program() {
-  rm -f "$STATUS_FILE"
-  tmux_start "bash -c 'cd $work && $PROGRAM TEST; echo \$? > $STATUS_FILE'"
+  ravnlog_start --status
   tmux_wait_for "$HEADER" 10 || fail "no log frame with its column header: $(tmux_capture)"
 }
 

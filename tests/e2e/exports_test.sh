@@ -3,25 +3,10 @@
 # typed in tmux, the five answers of the Cabrillo dialog, then the files
 # and the two notes on the screen.
 set -u
-build=$1
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/tmux_lib.sh"
-tmux_require
-
-work=$(mktemp -d)
-# Killing the server hangs up on the program, which then saves its files:
-# the folder goes once it is done.
-cleanup() {
-  tmux_stop
-  for _ in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$work" 2>/dev/null && [ ! -e "$work" ] && break; sleep 0.2; done
-}
-trap cleanup EXIT
-printf '%s\r\n' "*# test prefix list" "0 SP   ,SP,SQ,SR,SN,SO,3Z,HF," "1 DL   ,DL,DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DM," \
-  "1 OK   ,OK,OL," "3 K    ,K,W,N,AA," > "$work/ZOVIDA.DAT"
-printf '%s\r\n' SP9XYZ CW "JAN KOWALSKI" "UL. DLUGA 1, KRAKOW" "" SINGLE-OP 0 FALSE > "$work/TEST.PAR"
-
-tmux_start "bash --norc -c 'cd $work && $build/ravnlog TEST; echo ravnlog-exit=\$?; sleep 60'"
-tmux_wait_for "SP9XYZ" 20 || fail "the main screen did not come: $(tmux_capture)"
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
+write_contest "UL. DLUGA 1, KRAKOW"
+ravnlog_start
 
 # One entry: the call, the partner's call, the control exchange.
 entry() {

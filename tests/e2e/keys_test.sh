@@ -3,10 +3,8 @@
 # (the decoder reads the bytes and must not care); afterwards the terminal
 # modes are as they were.
 set -u
-BUILD=${1:?build directory}
-SOURCE=${2:?source directory}
-. "$SOURCE/tests/e2e/tmux_lib.sh"
-tmux_require
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
 
 PROGRAM="$BUILD/ravnlog"
 [ -x "$PROGRAM" ] || fail "$PROGRAM is not built"
@@ -25,13 +23,10 @@ KEYS=(
   C-c 0003
 )
 
-STATE=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$STATE"' EXIT
-
 status=0
 for term in xterm-256color screen-256color; do
-  rm -f "$STATE"/*
-  tmux_start "sh -c 'stty -a > $STATE/before; $PROGRAM --keys; echo \$? > $STATE/status; stty -a > $STATE/after'" "$term"
+  rm -f "$work"/*
+  tmux_start "sh -c 'stty -a > $work/before; $PROGRAM --keys; echo \$? > $work/status; stty -a > $work/after'" "$term"
   tmux_wait_for "Ctrl-C ends" 10 || fail "$term: ravnlog --keys did not start"
   expected=()
   for ((i = 0; i < ${#KEYS[@]}; i += 2)); do
@@ -41,16 +36,16 @@ for term in xterm-256color screen-256color; do
     sleep 0.1
   done
   for ((i = 0; i < 50; i++)); do
-    [ -s "$STATE/after" ] && break
+    [ -s "$work/after" ] && break
     sleep 0.1
   done
-  [ -s "$STATE/after" ] || fail "$term: ravnlog --keys did not end after Ctrl-C"
+  [ -s "$work/after" ] || fail "$term: ravnlog --keys did not end after Ctrl-C"
   mapfile -t got < <(tmux_capture -S - -E - | grep -E '^[0-9A-F]{4}$')
   tmux_stop
 
-  [ "$(cat "$STATE/status")" = 0 ] || { echo "FAIL: $term: exit status $(cat "$STATE/status")" >&2; status=1; }
-  cmp -s "$STATE/before" "$STATE/after" ||
-    { echo "FAIL: $term: terminal modes not restored: $(diff "$STATE/before" "$STATE/after")" >&2; status=1; }
+  [ "$(cat "$work/status")" = 0 ] || { echo "FAIL: $term: exit status $(cat "$work/status")" >&2; status=1; }
+  cmp -s "$work/before" "$work/after" ||
+    { echo "FAIL: $term: terminal modes not restored: $(diff "$work/before" "$work/after")" >&2; status=1; }
   if [ "${#got[@]}" -ne "${#expected[@]}" ]; then
     echo "FAIL: $term: ${#got[@]} codes for ${#expected[@]} keys: ${got[*]}" >&2
     status=1

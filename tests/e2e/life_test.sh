@@ -5,22 +5,16 @@
 # entries, Alt-X and yes. Afterwards the files hold what was typed and the
 # shell's prompt is back on a normal terminal.
 set -u
-build=$1
-source_dir=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/tmux_lib.sh"
-tmux_require
-
-work=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$work"' EXIT
-build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD/CMakeCache.txt")
 
 # `make run` itself, pointed at this build and at the fresh folder; it
 # copies the shipped prefix list in.
 cat > "$work/run.sh" <<EOS
 cd "$work"
 stty -g > before.stty
-make -s -C "$source_dir" run BUILD="$build" BUILD_TYPE="$build_type" CONTEST_DIR="$work"
+make -s -C "$SOURCE" run BUILD="$BUILD" BUILD_TYPE="$build_type" CONTEST_DIR="$work"
 echo "exit=\$?"
 stty -g > after.stty
 EOS

@@ -6,29 +6,23 @@
 #             and our strict check of the Cabrillo 2.0 line format.
 # Every reader must give back exactly the entries, in order.
 set -u
-build=$1
-source=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/tmux_lib.sh"
-readers="$source/tests/exports/readers"
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
+readers="$SOURCE/tests/exports/readers"
 
 command -v node >/dev/null || fail "node is missing: tools/install-deps.sh --test"
 [ -d "$readers/node_modules/tcadif" ] && [ -d "$readers/node_modules/adif-parser-ts" ] ||
   fail "the ADIF readers are missing: tools/install-deps.sh --test (npm ci in tests/exports/readers)"
 [ -f /usr/lib/trustedqsl/libtqsllib.so ] || fail "trustedqsl is missing: tools/install-deps.sh --test"
 command -v tlf >/dev/null || fail "tlf is missing: tools/install-deps.sh --test"
-tmux_require
-
-work=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$work"' EXIT
 cd "$work" || fail "no work folder"
 
 entries=300
-"$build/readers_export_prog" $entries || fail "the contest was not generated"
+"$BUILD/readers_export_prog" $entries || fail "the contest was not generated"
 
-out=$("$build/ravnlog" --export adif test) || fail "ravnlog --export adif failed: $out"
+out=$("$BUILD/ravnlog" --export adif test) || fail "ravnlog --export adif failed: $out"
 [ "$out" = "TEST.ADI" ] || fail "the ADIF export printed '$out'"
-out=$("$build/ravnlog" --export cabrillo test) || fail "ravnlog --export cabrillo failed: $out"
+out=$("$BUILD/ravnlog" --export cabrillo test) || fail "ravnlog --export cabrillo failed: $out"
 [ "$out" = "TEST.CBR" ] || fail "the Cabrillo export printed '$out'"
 
 # What each reader must see, from the plain description of every entry.

@@ -3,20 +3,15 @@
 # the normal terminal after the full screen is gone, the exit code is the
 # error number and the terminal settings are as before.
 set -u
-build=$1
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/tmux_lib.sh"
-tmux_require
-
-work=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$work"' EXIT
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
 # The prefix list's directory entry is there but the file cannot be opened.
 ln -s "$work/gone" "$work/ZOVIDA.DAT"
 
 cat > "$work/run.sh" <<EOS
 cd "$work"
 stty -g > before.stty
-"$build/ravnlog" TEST
+"$BUILD/ravnlog" TEST
 echo "exit=\$?"
 stty -g > after.stty
 echo done-marker

@@ -3,17 +3,9 @@
 # whole log as the quit dialog does, once with kill -HUP and once with the
 # terminal taken away (tmux kill-pane).
 set -u
-build=$1
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/tmux_lib.sh"
-tmux_require
-
-work=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$work"' EXIT
-printf '%s\r\n' '*# test prefix list' '0 SP   ,SP,SQ,SR,SN,SO,3Z,HF,' '1 DL   ,DL,DA,DB,DC,DD,DE,DF,DG,' \
-  '1 G    ,G,M,2E,' '3 K    ,K,W,N,AA,' > "$work/ZOVIDA.DAT"
-printf 'SP9XYZ\r\nCW\r\nJAN\r\nKRAKOW\r\n\r\nSINGLE-OP\r\n0\r\nFALSE\r\n' > "$work/TEST.PAR"
-printf 'cd "%s"\nexec "%s/ravnlog" TEST\n' "$work" "$build" > "$work/run.sh"
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
+write_contest
 
 step() { tmux_wait_for "$1" "${2:-10}" || fail "no \"$1\" on the screen: $(tmux_capture)"; }
 par_line() { tr -d '\r' < "$work/TEST.PAR" | sed -n "${1}p"; }
@@ -28,7 +20,7 @@ wait_gone() {
   fail "the program did not end ($2): $(ps -o pid,stat,wchan:20,cmd -p "$1")"
 }
 
-tmux_start "bash $work/run.sh"
+ravnlog_start
 step "STATISTICS"
 pid=$(tmux_pane_pid)
 tmux_send "dl1abc" Enter Enter "7" Enter
@@ -47,7 +39,7 @@ first=$(par_line 7)
 tmux_stop
 
 # The call typed but not completed is not an entry; the log is rewritten whole.
-tmux_start "bash $work/run.sh"
+ravnlog_start
 step "DL1ABC"
 pid=$(tmux_pane_pid)
 tmux_send "sp9aaa" Enter Enter "k" Enter

@@ -5,38 +5,12 @@
 # a terminal too small gets a message naming the size needed; the terminal
 # modes are the same after the program as before it.
 set -u
-BUILD=${1:?build directory}
-SOURCE=${2:?source directory}
-. "$SOURCE/tests/e2e/tmux_lib.sh"
-tmux_require
-MODES=$(mktemp -d)/modes
-trap 'tmux_stop; rm -rf "${MODES%/modes}"' EXIT
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
+MODES=$work/modes
 
 PROGRAM="$BUILD/terminal_draw_prog"
 [ -x "$PROGRAM" ] || fail "$PROGRAM is not built"
-
-# One line per cell: "row column fg bg acs character" from capture-pane -e,
-# fg/bg as the SGR numbers tmux gives (39/49 default), acs 1 inside SO..SI.
-cells() {
-  tmux_capture -e | perl -CS -ne '
-    BEGIN { $fg = 39; $bg = 49; $acs = 0; }
-    chomp; $row = $. - 1; $column = 0;
-    while (length) {
-      if (s/^\e\[([0-9;]*)m//) {
-        @codes = split /;/, $1; @codes = (0) unless @codes;
-        while (@codes) {
-          $code = shift @codes;
-          if ($code == 0) { $fg = 39; $bg = 49; }
-          elsif (($code >= 30 && $code <= 37) || ($code >= 90 && $code <= 97) || $code == 39) { $fg = $code; }
-          elsif (($code >= 40 && $code <= 47) || ($code >= 100 && $code <= 107) || $code == 49) { $bg = $code; }
-          elsif ($code == 38) { shift @codes; $fg = "c" . shift @codes; }
-          elsif ($code == 48) { shift @codes; $bg = "c" . shift @codes; }
-        }
-      } elsif (s/^\x0e//) { $acs = 1; }
-      elsif (s/^\x0f//) { $acs = 0; }
-      elsif (s/^(.)//) { print "$row $column $fg $bg $acs $1\n"; $column++; }
-    }'
-}
 
 status=0
 check_cell() { # ROW COLUMN "FG BG ACS CHARACTER" WHAT
@@ -50,7 +24,7 @@ check_cell() { # ROW COLUMN "FG BG ACS CHARACTER" WHAT
 
 check_cursor() { # COLUMN ROW WHAT
   local got
-  got=$(tmux -L "$TMUX_SOCKET" display-message -t t -p '#{cursor_x} #{cursor_y} #{cursor_flag}')
+  got=$(tmux_pane_value '#{cursor_x} #{cursor_y} #{cursor_flag}')
   [ "$got" = "$1 $2 1" ] || { echo "FAIL: $LOCALE_NAME: $3: cursor '$got', expected '$1 $2 1'" >&2; status=1; }
 }
 
@@ -59,15 +33,11 @@ ROW8='DL1XYZ Row %% of the screen text under the box, QSO log SP9ABC DL1XYZ Row 
 ROW12='text under the box, QSO log SP9ABC DL1XYZ Row %% of the screen text under the bo'
 
 for LOCALE_NAME in C.UTF-8 C; do
-  TMUX_SOCKET="ravn-draw-$$-$LOCALE_NAME"
   rm -f "$MODES.before" "$MODES.after"
-  tmux -L "$TMUX_SOCKET" -f /dev/null new-session -d -s t -x 80 -y 25 \
-    "stty -a > '$MODES.before'; env TERM=xterm-256color LANG=$LOCALE_NAME LC_ALL=$LOCALE_NAME '$PROGRAM'; stty -a > '$MODES.after'; sleep 30" ||
-    fail "tmux did not start"
-  tmux -L "$TMUX_SOCKET" set -g escape-time 10 >/dev/null
+  tmux_start "sh -c 'stty -a > $MODES.before; LANG=$LOCALE_NAME LC_ALL=$LOCALE_NAME $PROGRAM; stty -a > $MODES.after; sleep 30'"
   tmux_wait_for "DRAW TEST" 10 || fail "$LOCALE_NAME: the box did not appear"
   sleep 0.2
-  CELLS=$(cells)
+  CELLS=$(tmux_cells)
 
   if [ "$LOCALE_NAME" = C.UTF-8 ]; then
     check_cell 8 20 "97 41 0 ╔" "top-left corner"
@@ -101,19 +71,16 @@ for LOCALE_NAME in C.UTF-8 C; do
     tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 25
     tmux_wait_for "DRAW TEST" 5 || { echo "FAIL: the box did not come back at 80 x 25" >&2; status=1; }
     sleep 0.2
-    CELLS=$(cells)
+    CELLS=$(tmux_cells)
     check_cell 8 20 "97 41 0 ╔" "top-left corner after the resize"
     check_cell 12 22 "30 47 0 I" "text inside after the resize"
     check_cursor 22 12 "cursor after the resize"
   fi
 
   tmux_send a
-  for ((i = 0; i < 50; i++)); do
-    tmux_capture | grep -qF "DRAW TEST" || break
-    sleep 0.1
-  done
+  tmux_wait_gone "DRAW TEST" 5
   sleep 0.2
-  CELLS=$(cells)
+  CELLS=$(tmux_cells)
   screen=$(tmux_capture)
   [ "$(sed -n 9p <<<"$screen")" = "$ROW8" ] || { echo "FAIL: $LOCALE_NAME: row 8 after the box: $(sed -n 9p <<<"$screen")" >&2; status=1; }
   [ "$(sed -n 13p <<<"$screen")" = "$ROW12" ] || { echo "FAIL: $LOCALE_NAME: row 12 after the box: $(sed -n 13p <<<"$screen")" >&2; status=1; }

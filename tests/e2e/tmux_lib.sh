@@ -3,6 +3,47 @@ TMUX_SOCKET="ravn-$$-$RANDOM"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# tmux_open BUILD SOURCE: the opening of every script. BUILD (made absolute)
+# and SOURCE as CTest passes them, tmux at hand, and a fresh folder $work
+# that goes, with the tmux server, when the script ends.
+tmux_open() {
+  BUILD=$(cd "${1:?build directory}" && pwd) || fail "no build directory $1"
+  SOURCE=${2:?source directory}
+  tmux_require
+  work=$(mktemp -d)
+  trap tmux_close EXIT
+}
+
+# Killing the server hangs up on a program still running, which then saves
+# its files: the folder goes once it is done.
+tmux_close() {
+  tmux_stop
+  for _ in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$work" 2>/dev/null && [ ! -e "$work" ] && break; sleep 0.2; done
+}
+
+# The contest TEST in $work: a small prefix list (SP home, DL, G, OK, K) and
+# TEST.PAR of SP9XYZ in CW, its address ADDRESS (default KRAKOW).
+write_contest() {
+  printf '%s\r\n' "*# test prefix list" "0 SP   ,SP,SQ,SR,SN,SO,3Z,HF," \
+    "1 DL   ,DL,DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DM," "1 G    ,G,M,2E," "1 OK   ,OK,OL," "3 K    ,K,W,N,AA," \
+    > "$work/ZOVIDA.DAT"
+  printf '%s\r\n' SP9XYZ CW "JAN KOWALSKI" "${1:-KRAKOW}" "" SINGLE-OP 0 FALSE > "$work/TEST.PAR"
+}
+
+# ravnlog_start [--status]: `ravnlog TEST` in $work as the pane's own process
+# (the pane's pid is the program's), until the log window's header is on the
+# screen. With --status a shell runs it instead and keeps its exit status in
+# $work/exit.status for tmux_exit_status (tmux itself does not always know it).
+ravnlog_start() {
+  rm -f "$work/exit.status"
+  if [ "${1:-}" = --status ]; then
+    tmux_start "bash --norc -c 'cd $work && $BUILD/ravnlog TEST; echo \$? > $work/exit.status'"
+  else
+    tmux_start "bash --norc -c 'cd $work && exec $BUILD/ravnlog TEST'"
+  fi
+  tmux_wait_for "BAND═UTC══CALL" 20 || fail "the main screen did not come: $(tmux_capture)"
+}
+
 tmux_require() {
   if ! command -v tmux >/dev/null 2>&1; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
@@ -38,4 +79,61 @@ tmux_wait_for() {
   return 1
 }
 
-tmux_pane_pid() { tmux -L "$TMUX_SOCKET" display-message -t t -p '#{pane_pid}'; }
+# tmux_wait_gone TEXT SECONDS: until TEXT is no longer on the screen.
+tmux_wait_gone() {
+  local text=$1 limit=${2:-5} i
+  for ((i = 0; i < limit * 10; i++)); do
+    tmux_capture | grep -qF -- "$text" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+tmux_pane_value() { tmux -L "$TMUX_SOCKET" display-message -t t -p "$1" 2>/dev/null; }
+
+# tmux_wait_ended SECONDS: until the pane's program has ended (the pane stays).
+tmux_wait_ended() {
+  local limit=${1:-5} i
+  for ((i = 0; i < limit * 10; i++)); do
+    [ "$(tmux_pane_value '#{pane_dead}')" = 1 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# tmux_exit_status: the exit status of a program started by
+# `ravnlog_start --status`.
+tmux_exit_status() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [ -s "$work/exit.status" ] && { cat "$work/exit.status"; return 0; }
+    sleep 0.1
+  done
+  echo unknown
+}
+
+# tmux_cells: one line per cell, "row column fg bg acs character" (0-based)
+# from capture-pane -e; fg/bg as the SGR numbers tmux gives (39/49 default,
+# cN for colour N of 256), acs 1 inside SO..SI (the line-drawing set).
+tmux_cells() {
+  tmux_capture -e | perl -CS -ne '
+    BEGIN { $fg = 39; $bg = 49; $acs = 0; }
+    chomp; $row = $. - 1; $column = 0;
+    while (length) {
+      if (s/^\e\[([0-9;]*)m//) {
+        @codes = split /;/, $1; @codes = (0) unless @codes;
+        while (@codes) {
+          $code = shift @codes;
+          if ($code == 0) { $fg = 39; $bg = 49; }
+          elsif (($code >= 30 && $code <= 37) || ($code >= 90 && $code <= 97) || $code == 39) { $fg = $code; }
+          elsif (($code >= 40 && $code <= 47) || ($code >= 100 && $code <= 107) || $code == 49) { $bg = $code; }
+          elsif ($code == 38) { shift @codes; $fg = "c" . shift @codes; }
+          elsif ($code == 48) { shift @codes; $bg = "c" . shift @codes; }
+        }
+      } elsif (s/^\x0e//) { $acs = 1; }
+      elsif (s/^\x0f//) { $acs = 0; }
+      elsif (s/^(.)//) { print "$row $column $fg $bg $acs $1\n"; $column++; }
+    }'
+}
+
+tmux_pane_pid() { tmux_pane_value '#{pane_pid}'; }
