@@ -26,7 +26,10 @@ std::vector<std::string> MatchingNames(const std::string& pattern) {
     return names;
 }
 
-std::string FreeSpaceText() { return RealToText(static_cast<double>(DosDiskFree() / 1000), 8, 0) + " kB free"; }
+std::string FreeSpaceText() {
+    const uint64_t kilobytes = DosDiskFree() / 1000; // whole kilobytes, as shown
+    return RealToText(static_cast<double>(kilobytes), 8, 0) + " kB free";
+}
 
 } // namespace
 

@@ -50,7 +50,8 @@ void ScreenSaver(std::string_view text) {
     do {
         if (fall.p > Cells) fall = NewFall(length);
         DrawFallFrame(fall, text);
-        const uint32_t milliseconds = 2500 / fall.p + 140;
+        // p is never 0: a fall starts at r + 1 and only moves down.
+        const uint32_t milliseconds = 2500 / fall.p + 140; // NOLINT(clang-analyzer-core.DivideZero)
         BiosWait(milliseconds * 1000);
         fall.p += RowCells;
     } while (!KeyPressed());

@@ -66,14 +66,14 @@ constexpr CharScan AltOtherScans[] = {
 
 // Final letters of CSI and SS3 key sequences. urxvt's lower-case a..d are
 // arrows with a modifier: Shift after CSI, Ctrl after SS3.
-struct FinalKey { char final; Key key; };
+struct FinalKey { unsigned char final; Key key; };
 constexpr FinalKey LetterKeys[] = {
     {'A', Up}, {'B', Down}, {'C', Right}, {'D', Left}, {'H', Home}, {'F', End}, {'E', Begin},
     {'P', F1}, {'Q', F2}, {'R', F3}, {'S', F4}, {'a', Up}, {'b', Down}, {'c', Right}, {'d', Left},
 };
 
 // Keypad keys in application mode: SS3 and a letter for the character.
-struct FinalChar { char final; char32_t character; };
+struct FinalChar { unsigned char final; char32_t character; };
 constexpr FinalChar Ss3KeypadChars[] = {
     {'M', 13}, {'I', 9}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
     {'n', '.'}, {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},

@@ -187,14 +187,15 @@ void SetUpGlyphs(bool utf8) {
         const char32_t cp = Cp437ToUnicode(byte);
         Glyph& glyph = Term.glyphs[c];
         glyph.attributes = A_NORMAL;
-        if (cp < 0x80 || (utf8 && ShowsAsOneCell(cp))) {
+        // Outside UTF-8 line drawing comes from the terminal's own set, and
+        // other glyphs show as themselves where the locale has them (Latin-1).
+        const char letter = Cp437AcsLetter(byte);
+        if (cp < 0x80 || (ShowsAsOneCell(cp) && (utf8 || letter == 0))) {
             glyph.character = static_cast<wchar_t>(cp);
-        } else if (const char letter = Cp437AcsLetter(byte)) {
+        } else if (letter != 0) {
             const chtype drawn = NCURSES_ACS(letter);
             glyph.character = static_cast<wchar_t>(drawn & A_CHARTEXT);
             glyph.attributes = drawn & A_ATTRIBUTES;
-        } else if (ShowsAsOneCell(cp)) {
-            glyph.character = static_cast<wchar_t>(cp); // e.g. a Latin-1 locale
         } else {
             glyph.character = static_cast<wchar_t>(Cp437AsciiFallback(byte));
         }
@@ -203,7 +204,8 @@ void SetUpGlyphs(bool utf8) {
 
 const char* TerminfoString(const char* name) {
     const char* value = tigetstr(name);
-    return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+    // terminfo marks a name that is no string capability with (char*) -1.
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value; // NOLINT(performance-no-int-to-ptr)
 }
 
 void MeasureSize() {
