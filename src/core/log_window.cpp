@@ -66,7 +66,9 @@ void DrawEntryRow(int index, int row) {
     ShowField(9, row, 4, entry.Utc.view());
     ShowField(14, row, 14, entry.Call.view());
     ShowField(29, row, 14, entry.Call2.view());
-    ShowField(44, row, 2, entry.Ctrl.view());
+    // Blanked up to the mode column: a stored exchange has up to four
+    // characters, and one being typed five.
+    ShowField(44, row, 4, entry.Ctrl.view());
     ShowField(49, row, 1, entry.Mode.view());
     GotoXY(51, row);
     WriteNum(entry.Points);

@@ -106,6 +106,20 @@ TEST_F(LogWindowTest, AnEntryRowSitsUnderTheColumnHeader) {
     EXPECT_EQ(ScreenAttr(2, TopRow + 12), 0x2F);
 }
 
+// A four-digit serial drawn on a row leaves nothing behind when a shorter
+// exchange is drawn there later: a stale digit would read as another serial.
+TEST_F(LogWindowTest, ARedrawLeavesNoDigitOfALongerExchange) {
+    std::string bytes;
+    for (int i = 1; i <= 13; ++i)
+        bytes += RecordBytes(MakeRecord(i, "010624", "1200", "20 ", SampleCall(i), "", i == 1 ? "1234" : "007",
+                                        "C", "", 1));
+    WriteFileBytes("TEST.LOG", bytes);
+    LoadLog();
+    PlaceCursor(1, 1); // entry 1 (serial 1234) on row 1
+    PlaceCursor(2, 1); // entry 2 (serial 007) drawn over it
+    EXPECT_EQ(ScreenText(45, TopRow + 1, 5), "007  ");
+}
+
 TEST_F(LogWindowTest, ShowFieldBlanksItsWidthAndWritesTheWholeText) {
     GotoXY(1, 3);
     WriteText(std::string(20, 'x'));
