@@ -10,14 +10,6 @@ PROGRAM="$BUILD/popup_prog"
 
 
 status=0
-check_cell() { # ROW COLUMN "FG BG ACS CHARACTER" WHAT
-  local got
-  got=$(grep -E "^$1 $2 " <<<"$CELLS" | cut -d' ' -f3-)
-  if [ "$got" != "$3" ]; then
-    echo "FAIL: $4 at row $1 column $2: got '$got', expected '$3'" >&2
-    status=1
-  fi
-}
 
 # The text of a screen row (1-based), as the program writes it.
 row_text() {

@@ -13,14 +13,6 @@ PROGRAM="$BUILD/terminal_draw_prog"
 [ -x "$PROGRAM" ] || fail "$PROGRAM is not built"
 
 status=0
-check_cell() { # ROW COLUMN "FG BG ACS CHARACTER" WHAT
-  local got
-  got=$(grep -E "^$1 $2 " <<<"$CELLS" | cut -d' ' -f3-)
-  if [ "$got" != "$3" ]; then
-    echo "FAIL: $LOCALE_NAME: $4 at row $1 column $2: got '$got', expected '$3'" >&2
-    status=1
-  fi
-}
 
 check_cursor() { # COLUMN ROW WHAT
   local got
@@ -33,6 +25,7 @@ ROW8='DL1XYZ Row %% of the screen text under the box, QSO log SP9ABC DL1XYZ Row 
 ROW12='text under the box, QSO log SP9ABC DL1XYZ Row %% of the screen text under the bo'
 
 for LOCALE_NAME in C.UTF-8 C; do
+  CHECK_CONTEXT=$LOCALE_NAME
   rm -f "$MODES.before" "$MODES.after"
   tmux_start "sh -c 'stty -a > $MODES.before; LANG=$LOCALE_NAME LC_ALL=$LOCALE_NAME $PROGRAM; stty -a > $MODES.after; sleep 30'"
   tmux_wait_for "DRAW TEST" 10 || fail "$LOCALE_NAME: the box did not appear"

@@ -112,6 +112,18 @@ tmux_exit_status() {
   echo unknown
 }
 
+# check_cell ROW COLUMN "FG BG ACS CHARACTER" WHAT: compares one cell of
+# $CELLS (from tmux_cells); a mismatch is reported, prefixed by $CHECK_CONTEXT
+# when set, and sets status=1 so that a script can report every cell.
+check_cell() {
+  local got
+  got=$(grep -E "^$1 $2 " <<<"$CELLS" | cut -d' ' -f3-)
+  if [ "$got" != "$3" ]; then
+    echo "FAIL: ${CHECK_CONTEXT:+$CHECK_CONTEXT: }$4 at row $1 column $2: got '$got', expected '$3'" >&2
+    status=1
+  fi
+}
+
 # tmux_cells: one line per cell, "row column fg bg acs character" (0-based)
 # from capture-pane -e; fg/bg as the SGR numbers tmux gives (39/49 default,
 # cN for colour N of 256), acs 1 inside SO..SI (the line-drawing set).
