@@ -15,25 +15,13 @@ ROW2='20  [0-9]{4} SP5AA +K    S 3 K'
 
 log_size() { if [ -f "$work/TEST.LOG" ]; then stat -c %s "$work/TEST.LOG"; else echo 0; fi; }
 
-wait_for_log_size() {
-  local size=$1 i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(log_size)" = "$size" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+log_size_is() { [ "$(log_size)" = "$1" ]; }
+wait_for_log_size() { wait_until 10 log_size_is "$1"; }
 
 # wait_for_row ROW REGEX: until screen row ROW matches (the file is on disk
 # before the screen that shows it is sent to the terminal).
-wait_for_row() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    tmux_capture | sed -n "$1p" | grep -qE -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+row_matches() { tmux_capture | sed -n "$1p" | grep -qE -- "$2"; }
+wait_for_row() { wait_until 10 row_matches "$1" "$2"; }
 
 quit_program() {
   tmux_send M-x

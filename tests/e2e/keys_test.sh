@@ -35,11 +35,7 @@ for term in xterm-256color screen-256color; do
     # Longer than the Esc wait, so that no key runs into the next one.
     sleep 0.1
   done
-  for ((i = 0; i < 50; i++)); do
-    [ -s "$work/after" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/after" ] || fail "$term: ravnlog --keys did not end after Ctrl-C"
+  wait_until 5 file_filled "$work/after" || fail "$term: ravnlog --keys did not end after Ctrl-C"
   mapfile -t got < <(tmux_capture -S - -E - | grep -E '^[0-9A-F]{4}$')
   tmux_stop
 

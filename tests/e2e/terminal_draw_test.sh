@@ -82,11 +82,7 @@ for LOCALE_NAME in C.UTF-8 C; do
   check_cursor 0 24 "cursor after the box"
 
   tmux_send b
-  for ((i = 0; i < 50; i++)); do
-    [ -s "$MODES.after" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$MODES.after" ]; then
+  if ! wait_until 5 file_filled "$MODES.after"; then
     echo "FAIL: $LOCALE_NAME: the program did not end" >&2
     status=1
   elif ! cmp -s "$MODES.before" "$MODES.after"; then

@@ -69,47 +69,39 @@ tmux_send() { tmux -L "$TMUX_SOCKET" send-keys -t t "$@"; }
 
 tmux_capture() { tmux -L "$TMUX_SOCKET" capture-pane -t t -p "$@"; }
 
-# tmux_wait_for TEXT SECONDS: until TEXT is on the screen.
-tmux_wait_for() {
-  local text=$1 limit=${2:-10} i
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds;
+# fails when it has not within SECONDS.
+wait_until() {
+  local limit=$1 i
+  shift
   for ((i = 0; i < limit * 10; i++)); do
-    tmux_capture | grep -qF -- "$text" && return 0
+    "$@" && return 0
     sleep 0.1
   done
   return 1
 }
 
+screen_has() { tmux_capture | grep -qF -- "$1"; }
+screen_lacks() { ! screen_has "$1"; }
+file_filled() { [ -s "$1" ]; }
+
+# tmux_wait_for TEXT SECONDS: until TEXT is on the screen.
+tmux_wait_for() { wait_until "${2:-10}" screen_has "$1"; }
+
 # tmux_wait_gone TEXT SECONDS: until TEXT is no longer on the screen.
-tmux_wait_gone() {
-  local text=$1 limit=${2:-5} i
-  for ((i = 0; i < limit * 10; i++)); do
-    tmux_capture | grep -qF -- "$text" || return 0
-    sleep 0.1
-  done
-  return 1
-}
+tmux_wait_gone() { wait_until "${2:-5}" screen_lacks "$1"; }
 
 tmux_pane_value() { tmux -L "$TMUX_SOCKET" display-message -t t -p "$1" 2>/dev/null; }
 
+pane_dead() { [ "$(tmux_pane_value '#{pane_dead}')" = 1 ]; }
+
 # tmux_wait_ended SECONDS: until the pane's program has ended (the pane stays).
-tmux_wait_ended() {
-  local limit=${1:-5} i
-  for ((i = 0; i < limit * 10; i++)); do
-    [ "$(tmux_pane_value '#{pane_dead}')" = 1 ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+tmux_wait_ended() { wait_until "${1:-5}" pane_dead; }
 
 # tmux_exit_status: the exit status of a program started by
 # `ravnlog_start --status`.
 tmux_exit_status() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    [ -s "$work/exit.status" ] && { cat "$work/exit.status"; return 0; }
-    sleep 0.1
-  done
-  echo unknown
+  if wait_until 5 file_filled "$work/exit.status"; then cat "$work/exit.status"; else echo unknown; fi
 }
 
 # check_cell ROW COLUMN "FG BG ACS CHARACTER" WHAT: compares one cell of
