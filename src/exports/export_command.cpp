@@ -39,5 +39,11 @@ void RunExportCommand(const std::string& kind, const std::string& contest) {
     }
     std::fputs((written + "\n").c_str(), stdout);
     std::fflush(stdout);
+    // The screen shows "log full (+N on disk)" at start-up; a script gets the
+    // same news here, since the file it asked for lacks those entries.
+    if (!Log.OverflowRecords.empty()) {
+        const std::size_t left = Log.OverflowRecords.size() / sizeof(QsoRecord);
+        std::fprintf(stderr, "ravnlog: log full: %zu entries on disk not exported\n", left);
+    }
     DosExit(0);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
+#include "core/log_table.h"
 #include "core/qso_record.h"
 #include "core/startup.h"
 #include "exports/export_command.h"
@@ -68,15 +70,19 @@ struct ExportCommandTest : ::testing::Test {
     }
     void TearDown() override { ResetProgramState(); }
 
+    std::string err; // what the last Run wrote to standard error
+
     // The exit code and what went to standard output.
     std::pair<int, std::string> Run(const std::string& kind, const std::string& contest) {
         ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         int code = 1000;
         try {
             RunExportCommand(kind, contest);
         } catch (const ProgramEnd& end) {
             code = end.code;
         }
+        err = ::testing::internal::GetCapturedStderr();
         return {code, ::testing::internal::GetCapturedStdout()};
     }
 
@@ -89,6 +95,9 @@ struct ExportCommandTest : ::testing::Test {
         const auto [code, out] = Run(kind, contest);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(out, written + "\n");
+        if (log.size() <= MaxLogEntries * sizeof(QsoRecord)) {
+            EXPECT_EQ(err, "");
+        }
         return ReadFileBytes(written);
     }
 };
@@ -164,6 +173,20 @@ TEST_F(ExportCommandTest, ALongNameIsCutToEightAndAMissingLogIsAnEmptyOne) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out, "CONTEST2.ADI\n");
     EXPECT_EQ(ReadFileBytes("CONTEST2.ADI"), "Export from RIDEV(SWL) ver 1.0\xE1 *** SP9XYZ *** 020624 <eoh>\r\n");
+}
+
+// Records beyond the log's capacity cannot be exported: the file holds the
+// first 3000, the exit code stays 0, and standard error says how many are
+// missing.
+TEST_F(ExportCommandTest, AnOverfullLogIsExportedAsFarAsItLoadsAndSaysWhatIsLeftOut) {
+    const std::string stored = SampleLog(MaxLogEntries + 5);
+    for (const auto& [kind, written, lines] : {std::tuple{"cabrillo", "TEST.CBR", 14 + MaxLogEntries + 1},
+                                               std::tuple{"adif", "TEST.ADI", 1 + 3 * MaxLogEntries}}) {
+        const std::string file = ExportStored(stored, kind, "TEST", written);
+        EXPECT_EQ(Lines(file), lines) << kind;
+        EXPECT_EQ(err, "ravnlog: log full: 5 entries on disk not exported\n") << kind;
+        EXPECT_EQ(ReadFileBytes("TEST.LOG"), stored) << kind;
+    }
 }
 
 TEST_F(ExportCommandTest, AMissingParameterFileIsTheRunTimeError) {
