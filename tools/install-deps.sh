@@ -1,45 +1,86 @@
 #!/usr/bin/env bash
-# Installs what building and testing ravnlog needs, when it is missing.
+# Installs what ravnlog needs, when it is missing.
+#   tools/install-deps.sh           running the log (make run, make install)
+#   tools/install-deps.sh --test    also the tests (make test, make test-asan)
+#   tools/install-deps.sh --bench   also the benchmarks (make bench)
+#   tools/install-deps.sh --deb     also the Debian package (make deb)
 # As root it installs the Debian packages itself; otherwise it names them.
+# When an install fails it says which package or registry it could not reach.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-need=()
+mode=${1:-}
+case "$mode" in
+  ""|--run|--test|--bench|--deb) ;;
+  *) echo "usage: tools/install-deps.sh [--run|--test|--bench|--deb]" >&2; exit 2 ;;
+esac
+
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-have_cmd cmake || need+=(cmake)
-have_cmd g++ || need+=(g++)
-have_cmd make || need+=(make)
-have_pkg libncurses-dev || need+=(libncurses-dev)
-have_pkg libgtest-dev || need+=(libgtest-dev)
-have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
-if [ "${1:-}" = "--test" ]; then
-  have_cmd tmux || need+=(tmux)
-  have_pkg hamradio-files || need+=(hamradio-files)
-  have_cmd node || need+=(nodejs)
-  have_cmd npm || need+=(npm)
-  have_pkg trustedqsl || need+=(trustedqsl)
-  have_cmd tlf || need+=(tlf)
+# Each dependency: the Debian package, and a command that shows it is there.
+need=()
+want() { "${@:2}" || need+=("$1"); }
+
+# Running: the compiler, the build tools and the wide-character curses library.
+want cmake          have_cmd cmake
+want g++            have_cmd g++
+want make           have_cmd make
+want libncurses-dev have_pkg libncurses-dev
+if [ "$mode" = --test ]; then
+  want libgtest-dev   have_pkg libgtest-dev      # the unit tests
+  want tmux           have_cmd tmux              # the whole-program tests
+  want mandoc         have_cmd mandoc            # the man page lint
+  want dpkg-dev       have_cmd dpkg-shlibdeps    # the package test
+  want hamradio-files have_pkg hamradio-files    # the country file for the converter tests
+  want nodejs         have_cmd node              # the ADIF readers (npm packages)
+  want npm            have_cmd npm
+  want trustedqsl     have_pkg trustedqsl        # a Cabrillo reader
+  want tlf            have_cmd tlf               # another Cabrillo reader
 fi
+[ "$mode" = --bench ] && want libbenchmark-dev have_pkg libbenchmark-dev
+[ "$mode" = --deb ] && want dpkg-dev have_cmd dpkg-shlibdeps
 
 if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" = 0 ] && have_cmd apt-get; then
-    echo "Installing: ${need[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || true
-    apt-get install -y -qq "${need[@]}" >/dev/null
-  else
+  if [ "$(id -u)" != 0 ] || ! have_cmd apt-get; then
     echo "Missing packages: ${need[*]}"
     echo "Install them with: sudo apt-get install ${need[*]}"
     exit 1
   fi
+  echo "Installing: ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  apt-get update -qq >"$log" 2>&1 ||
+    echo "install-deps: apt-get update failed, trying the package lists at hand: $(tail -n 1 "$log")" >&2
+  if ! apt-get install -y -qq "${need[@]}" >"$log" 2>&1; then
+    # One at a time, to name the packages that could not be had.
+    failed=()
+    for pkg in "${need[@]}"; do
+      if ! apt-get install -y -qq "$pkg" >"$log" 2>&1; then
+        failed+=("$pkg")
+        echo "install-deps: could not install $pkg: $(grep -E '^(E|Err):' "$log" | tail -n 1)" >&2
+      fi
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+      echo "install-deps: the Debian archive did not give: ${failed[*]}" >&2
+      exit 1
+    fi
+  fi
 fi
 
-# The independent ADIF readers of the export tests come from npm.
-if [ "${1:-}" = "--test" ] && [ -f tests/exports/readers/package.json ] &&
-   [ ! -d tests/exports/readers/node_modules ]; then
-  (cd tests/exports/readers && npm ci --silent --no-audit --no-fund 2>/dev/null ||
-     npm install --silent --no-audit --no-fund)
+# The independent ADIF readers of the export tests come from the npm registry.
+readers=tests/exports/readers
+if [ "$mode" = --test ] && [ -f $readers/package.json ] && [ ! -d $readers/node_modules ]; then
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  if ! (cd $readers && { npm ci --silent --no-audit --no-fund ||
+                         npm install --silent --no-audit --no-fund; }) >"$log" 2>&1; then
+    registry=$(npm config get registry 2>/dev/null || echo "the npm registry")
+    echo "install-deps: could not get the npm packages of $readers from $registry:" >&2
+    grep -E 'npm (ERR|error)' "$log" | head -n 3 >&2 || tail -n 3 "$log" >&2
+    rm -rf $readers/node_modules
+    exit 1
+  fi
 fi
 exit 0

@@ -1,0 +1,37 @@
+# The unit tests, the helper programs of the terminal tests and every
+# whole-program script; new files are picked up by the globs.
+enable_testing()
+find_package(GTest REQUIRED)
+file(GLOB_RECURSE RAVN_TESTS_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
+file(GLOB RAVN_TEST_SUPPORT CONFIGURE_DEPENDS tests/support/*.cpp)
+add_executable(ravn_tests ${RAVN_TESTS_SOURCES} ${RAVN_TEST_SUPPORT})
+target_include_directories(ravn_tests PRIVATE tests)
+target_link_libraries(ravn_tests PRIVATE ravn GTest::gtest GTest::gtest_main)
+target_compile_definitions(ravn_tests PRIVATE
+  RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RAVN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+include(GoogleTest)
+gtest_discover_tests(ravn_tests DISCOVERY_TIMEOUT 60)
+
+# Helper programs that the terminal tests run inside tmux.
+file(GLOB RAVN_TEST_PROGRAMS CONFIGURE_DEPENDS tests/e2e/*_prog.cpp)
+foreach(prog ${RAVN_TEST_PROGRAMS})
+  get_filename_component(name ${prog} NAME_WE)
+  add_executable(${name} ${prog})
+  target_link_libraries(${name} PRIVATE ravn)
+endforeach()
+
+# Whole-program tests in tmux: one shell script each.
+file(GLOB RAVN_TMUX_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.sh)
+foreach(script ${RAVN_TMUX_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME tmux.${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(tmux.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL FALSE)
+endforeach()
+
+# Build, install and package checks: one shell script each, run on this tree.
+file(GLOB RAVN_PACKAGING_TESTS CONFIGURE_DEPENDS tests/packaging/*_test.sh)
+foreach(script ${RAVN_PACKAGING_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME packaging.${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(packaging.${name} PROPERTIES TIMEOUT 300)
+endforeach()
