@@ -23,6 +23,9 @@ extern std::deque<uint8_t> KeyBuffer;
 // Runs the installed tick handler for every tick that has passed, and the
 // termination handler when a signal asked for the end.
 void DeliverPendingEvents();
+// A signal or the terminal's end has asked for the program's end, not yet served.
+bool TerminationPending();
+extern "C" void RequestTermination(int);
 // Milliseconds until the next tick is due while a handler is installed, else -1.
 int MillisecondsToNextTick();
 // Forgets ticks that passed while no handler was installed.

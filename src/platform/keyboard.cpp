@@ -53,6 +53,8 @@ void SetTerminationHandler(void (*handler)()) { TerminationHandler = handler; }
 
 extern "C" void RequestTermination(int) { TerminationRequested = 1; }
 
+bool TerminationPending() { return TerminationRequested != 0; }
+
 void DeliverPendingEvents() {
     if (TerminationRequested && TerminationHandler && !TerminationRunning) {
         TerminationRunning = true;

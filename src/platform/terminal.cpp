@@ -3,10 +3,13 @@
 // file that is passed on to the terminal after every update, which counts the
 // bytes and leaves the terminal modes to us alone.
 #include "platform/terminal.h"
+// Before term.h, whose capability macros (bell) would clash with its names.
+#include "platform/backend.h"
 
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -90,12 +93,6 @@ volatile sig_atomic_t ResizePending = 0;
 bool CloseAtExit = false;
 
 void NoteResize(int) { ResizePending = 1; }
-
-int64_t NowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 void WriteAll(const char* data, std::size_t count) {
     while (count > 0) {
@@ -309,6 +306,36 @@ void ReleaseScreen() {
     Term.bufferFd = -1;
 }
 
+// The signals whose handlers only note that something is to be done.
+sigset_t FlagSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH}) sigaddset(&set, s);
+    return set;
+}
+
+// One wait with the flag signals blocked; waitMask is what ppoll lets in.
+// A signal ends the wait early (0), so that the caller serves its flag.
+int WaitAndRead(unsigned char* buffer, int capacity, int timeoutMs, const sigset_t& waitMask) {
+    if (ResizePending && Term.open) {
+        ApplySize();
+        Draw();
+    }
+    if (TerminationPending()) return 0;
+    const int fd = Term.open ? Term.inFd : STDIN_FILENO;
+    pollfd input{fd, POLLIN, 0};
+    const timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
+    const int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+    if (ready < 0) return errno == EINTR ? 0 : TerminalGone;
+    if (ready == 0) return 0;
+    if (input.revents & POLLIN) {
+        const ssize_t got = read(fd, buffer, static_cast<std::size_t>(capacity));
+        if (got > 0) return static_cast<int>(got);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+    }
+    return TerminalGone; // hung up or at its end: nothing more will come
+}
+
 } // namespace
 
 void MakeRawModes(termios& modes) {
@@ -408,32 +435,14 @@ void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, Curs
 }
 
 int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs) {
-    const int fd = Term.open ? Term.inFd : STDIN_FILENO;
-    const int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
-    const auto msLeft = [deadline] {
-        return deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
-    };
-    for (;;) {
-        if (ResizePending && Term.open) {
-            ApplySize();
-            Draw();
-        }
-        pollfd input{fd, POLLIN, 0};
-        const int ready = poll(&input, 1, msLeft());
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            return 0;
-        }
-        if (ready == 0) return 0;
-        if (input.revents & POLLIN) {
-            const ssize_t got = read(fd, buffer, static_cast<std::size_t>(capacity));
-            if (got > 0) return static_cast<int>(got);
-            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        }
-        // Hung up or at its end: nothing more will come, so only the wait is left.
-        poll(nullptr, 0, msLeft());
-        return 0;
-    }
+    // The signals that only raise a flag are let in during the sleep alone,
+    // so that none can arrive between the look at the flags and the sleep.
+    sigset_t waitMask;
+    const sigset_t flagSignals = FlagSignals();
+    pthread_sigmask(SIG_BLOCK, &flagSignals, &waitMask);
+    const int got = WaitAndRead(buffer, capacity, timeoutMs, waitMask);
+    pthread_sigmask(SIG_SETMASK, &waitMask, nullptr);
+    return got;
 }
 
 void TerminalBell() {

@@ -32,8 +32,11 @@ extern const char TerminalKeyModesOff[];
 void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, CursorShape shape);
 
 // Waits up to timeoutMs (-1: no limit) for bytes from the terminal, also
-// handling a resize on the way; returns how many bytes were stored (0 on
-// timeout). Never blocks longer than asked.
+// handling a resize on the way; returns how many bytes were stored, 0 when
+// the time ran out or a signal came (also at once while a termination is
+// pending), TerminalGone when the terminal hung up or its input ended.
+// Never blocks longer than asked.
+constexpr int TerminalGone = -1;
 int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs);
 
 // The speaker stands in as the terminal bell.

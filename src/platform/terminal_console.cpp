@@ -17,8 +17,6 @@
 #include "platform/key_decoder.h"
 #include "platform/terminal.h"
 
-extern "C" void RequestTermination(int);
-
 namespace {
 
 KeyDecoder Decoder;
@@ -43,6 +41,8 @@ void Poll(int timeoutMs, bool) {
     }
     unsigned char buffer[256];
     const int count = TerminalReadBytes(buffer, sizeof buffer, timeoutMs);
+    // No one is left to type: end as a hang-up does.
+    if (count == TerminalGone) RequestTermination(SIGHUP);
     std::vector<uint8_t> keys;
     if (count > 0) {
         DecodeKeyBytes(Decoder, buffer, static_cast<std::size_t>(count), keys);

@@ -53,7 +53,7 @@ void DrawBox(uint8_t* video, int left, int top, int right, int bottom, const cha
 
 void WaitForKey() {
     unsigned char bytes[64];
-    while (TerminalReadBytes(bytes, sizeof bytes, -1) <= 0) {
+    while (TerminalReadBytes(bytes, sizeof bytes, -1) == 0) {
     }
 }
 
