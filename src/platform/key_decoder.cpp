@@ -1,7 +1,10 @@
 #include "platform/key_decoder.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <cstring>
+#include <cuchar>
 
 #include "platform/cp437.h"
 
@@ -212,17 +215,6 @@ void PutPlainByte(unsigned char b, Output& out) {
     else out.push_back(b);
 }
 
-// xterm's default meta key sets the eighth bit: Alt+w arrives as U+00F7.
-// Such characters are Alt keys when the character below them has an Alt code.
-void PutCodePoint(char32_t cp, Output& out) {
-    if (cp >= 0x80 && cp < 0x100) {
-        const std::size_t before = out.size();
-        PutCharacterKey(cp - 0x80, ModAlt, out);
-        if (out.size() != before) return;
-    }
-    PutCharacter(cp, out);
-}
-
 enum class Utf8 { Complete, Incomplete, Invalid };
 
 Utf8 ReadUtf8(const unsigned char* p, std::size_t n, char32_t& cp, std::size_t& length) {
@@ -309,6 +301,7 @@ void DispatchCsi(KeyDecoder& decoder, const CsiParameters& params, bool intermed
             }
             if (number == PasteStart) {
                 decoder.inPaste = true;
+                decoder.pasted = 0;
                 return;
             }
             if (number == PasteEnd) return;
@@ -421,6 +414,7 @@ std::size_t DecodeEscape(KeyDecoder& decoder, const unsigned char* p, std::size_
         return 1;
     }
     if (next >= 0x80) { // Alt with a character beyond ASCII
+        if (!decoder.eightBitCharacters.empty()) return 2;
         char32_t cp;
         std::size_t length;
         switch (ReadUtf8(p + 1, n - 1, cp, length)) {
@@ -438,12 +432,22 @@ std::size_t DecodeEscape(KeyDecoder& decoder, const unsigned char* p, std::size_
     return 2;
 }
 
-std::size_t DecodeCharacter(const unsigned char* p, std::size_t n, bool flush, Output& out) {
+// A byte 80h-FFh outside any sequence starts a character of the terminal's
+// character set, never a key: ó is typed in names. Only where the terminal
+// speaks UTF-8 can a byte be no character at all; such a byte is a meta key
+// that sets the eighth bit of the key's ASCII code (the Linux console in
+// its metabit mode): no character typed is ever taken for it.
+std::size_t DecodeCharacter(const KeyDecoder& decoder, const unsigned char* p, std::size_t n, bool flush,
+                            Output& out) {
+    if (!decoder.eightBitCharacters.empty()) {
+        PutCharacter(decoder.eightBitCharacters[p[0] - 0x80], out);
+        return 1;
+    }
     char32_t cp;
     std::size_t length;
     switch (ReadUtf8(p, n, cp, length)) {
     case Utf8::Complete:
-        PutCodePoint(cp, out);
+        PutCharacter(cp, out);
         return length;
     case Utf8::Incomplete:
         if (!flush) return 0;
@@ -451,7 +455,7 @@ std::size_t DecodeCharacter(const unsigned char* p, std::size_t n, bool flush, O
     case Utf8::Invalid:
         break;
     }
-    PutCodePoint(p[0], out); // no UTF-8: the eighth bit set by a meta key
+    PutCharacterKey(p[0] - 0x80, ModAlt, out);
     return 1;
 }
 
@@ -467,6 +471,10 @@ std::size_t DecodePasted(KeyDecoder& decoder, const unsigned char* p, std::size_
             }
             if (!flush) return 0;
         }
+        return 1;
+    }
+    if (p[0] >= 0x80 && !decoder.eightBitCharacters.empty()) {
+        PutCharacter(decoder.eightBitCharacters[p[0] - 0x80], out);
         return 1;
     }
     if (p[0] >= 0x80) {
@@ -490,9 +498,14 @@ std::size_t DecodePasted(KeyDecoder& decoder, const unsigned char* p, std::size_
 // when more bytes are needed to tell (never when `flush`).
 std::size_t DecodeOne(KeyDecoder& decoder, const unsigned char* p, std::size_t n, bool flush,
                       Output& out) {
-    if (decoder.inPaste) return DecodePasted(decoder, p, n, flush, out);
+    if (decoder.inPaste) {
+        const std::size_t used = DecodePasted(decoder, p, n, flush, out);
+        decoder.pasted += used;
+        if (decoder.pasted >= KeyPasteLimit) decoder.inPaste = false;
+        return used;
+    }
     if (p[0] == Esc) return DecodeEscape(decoder, p, n, flush, out);
-    if (p[0] >= 0x80) return DecodeCharacter(p, n, flush, out);
+    if (p[0] >= 0x80) return DecodeCharacter(decoder, p, n, flush, out);
     PutPlainByte(p[0], out);
     return 1;
 }
@@ -517,8 +530,39 @@ void DecodeKeyBytes(KeyDecoder& decoder, const unsigned char* bytes, std::size_t
     DecodePending(decoder, false, out);
 }
 
-bool DecoderHasPending(const KeyDecoder& decoder) { return !decoder.pending.empty(); }
+void UseLocaleCharacters(KeyDecoder& decoder) {
+    decoder.eightBitCharacters.clear();
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    std::u32string characters(0x80, 0);
+    bool any = false;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char byte = static_cast<char>(b);
+        std::mbstate_t state{};
+        char32_t cp = 0;
+        if (std::mbrtoc32(&cp, &byte, 1, &state) == 1) {
+            characters[b - 0x80] = cp;
+            any = true;
+        }
+    }
+    // C and POSIX have no characters beyond ASCII and so say nothing of the
+    // terminal; it is taken to speak UTF-8, as terminals do today.
+    if (any) decoder.eightBitCharacters = characters;
+}
 
+bool DecoderHasPending(const KeyDecoder& decoder) { return decoder.inPaste || !decoder.pending.empty(); }
+
+int DecoderWaitMs(const KeyDecoder& decoder) {
+    if (decoder.inPaste) return KeyPasteWaitMs;
+    return decoder.pending.empty() ? -1 : KeyEscWaitMs;
+}
+
+// Inside a paste only a cut-off end marker or character can be pending;
+// they go with the paste.
 void DecodeKeyTimeout(KeyDecoder& decoder, std::vector<uint8_t>& out) {
+    if (decoder.inPaste) {
+        decoder.inPaste = false;
+        decoder.pending.clear();
+        return;
+    }
     DecodePending(decoder, true, out);
 }

@@ -13,18 +13,38 @@
 // pressed Esc from the start of a sequence.
 constexpr int KeyEscWaitMs = 30;
 
+// A paste whose end marker never comes (a lost or cut-off end) ends after
+// this long without a byte, or after this many bytes, and keys act again.
+// A terminal sends a whole paste at once, and no field takes more than a
+// line of text.
+constexpr int KeyPasteWaitMs = 300;
+constexpr std::size_t KeyPasteLimit = 4096;
+
 struct KeyDecoder {
-    std::string pending;  // bytes of a sequence not yet complete
-    bool inPaste = false; // between bracketed-paste markers
+    std::string pending;     // bytes of a sequence not yet complete
+    bool inPaste = false;    // between bracketed-paste markers
+    std::size_t pasted = 0;  // bytes taken since the paste began
+    // The characters of bytes 80h-FFh (0 for none) when the terminal speaks
+    // an 8-bit character set such as Latin-1 or Latin-2; empty for UTF-8.
+    std::u32string eightBitCharacters;
 };
+
+// Sets the decoder to the character set of the current LC_CTYPE locale.
+void UseLocaleCharacters(KeyDecoder& decoder);
 
 // Feeds terminal bytes; complete keys are appended to `out` as DOS bytes.
 void DecodeKeyBytes(KeyDecoder& decoder, const unsigned char* bytes, std::size_t count,
                     std::vector<uint8_t>& out);
 
-// True while the decoder holds the start of a sequence (a lone Esc, say).
+// True while the decoder holds the start of a sequence (a lone Esc, say) or
+// is inside a paste.
 bool DecoderHasPending(const KeyDecoder& decoder);
 
-// Called when no further byte came within the Esc wait: whatever is pending
-// is given out as the keys it stands for (a lone Esc becomes 27).
+// How long after the last byte the reader calls DecodeKeyTimeout: the Esc
+// wait, the paste wait inside a paste, -1 when nothing is held.
+int DecoderWaitMs(const KeyDecoder& decoder);
+
+// Called when no further byte came within DecoderWaitMs: a paste ends, and
+// whatever is pending is given out as the keys it stands for (a lone Esc
+// becomes 27).
 void DecodeKeyTimeout(KeyDecoder& decoder, std::vector<uint8_t>& out);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -73,11 +74,13 @@ int RunKeysDiagnostic() {
     WriteText("Press keys to see their codes; Ctrl-C ends.\r\n");
 
     KeyDecoder decoder;
+    std::setlocale(LC_CTYPE, "");
+    UseLocaleCharacters(decoder);
     std::vector<uint8_t> keys;
     bool done = false;
     while (!done) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
-        const int ready = poll(&input, 1, DecoderHasPending(decoder) ? KeyEscWaitMs : -1);
+        const int ready = poll(&input, 1, DecoderWaitMs(decoder));
         keys.clear();
         if (ready < 0) {
             if (errno == EINTR) continue;

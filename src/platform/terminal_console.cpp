@@ -36,7 +36,7 @@ void Present() { TerminalPresent(VideoRam, Console.cursorX, Console.cursorY, Con
 void Poll(int timeoutMs, bool) {
     if (DecoderHasPending(Decoder)) {
         if (PendingSince < 0) PendingSince = SystemMono();
-        const int left = KeyEscWaitMs - static_cast<int>((SystemMono() - PendingSince) / 1000);
+        const int left = DecoderWaitMs(Decoder) - static_cast<int>((SystemMono() - PendingSince) / 1000);
         if (timeoutMs < 0 || timeoutMs > left) timeoutMs = left < 0 ? 0 : left;
     }
     unsigned char buffer[256];
@@ -47,7 +47,7 @@ void Poll(int timeoutMs, bool) {
     if (count > 0) {
         DecodeKeyBytes(Decoder, buffer, static_cast<std::size_t>(count), keys);
         PendingSince = DecoderHasPending(Decoder) ? SystemMono() : -1;
-    } else if (DecoderHasPending(Decoder) && (SystemMono() - PendingSince) / 1000 >= KeyEscWaitMs) {
+    } else if (DecoderHasPending(Decoder) && (SystemMono() - PendingSince) / 1000 >= DecoderWaitMs(Decoder)) {
         DecodeKeyTimeout(Decoder, keys);
         PendingSince = -1;
     }
@@ -101,6 +101,7 @@ bool StartTerminalConsole() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
     InstallSignals();
     if (!TerminalOpen()) return false;
+    UseLocaleCharacters(Decoder); // TerminalOpen has taken the locale's character type
     Backend.present = Present;
     Backend.pollInput = Poll;
     Backend.inputReady = nullptr;

@@ -1,9 +1,12 @@
 #include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/cp437.h"
 
 namespace {
 
@@ -83,21 +86,26 @@ const KeyCase TerminalKeys[] = {
     {"xterm metaSendsEscape", "\x1b" "1", {0x7800}},
     {"xterm metaSendsEscape", "\x1bw", {0x1100}},
 
-    {"xterm 8-bit meta", "\xc2\xb1", {0x7800}}, // Alt-1 = U+00B1
-    {"xterm 8-bit meta", "\xc2\xb2", {0x7900}}, // Alt-2
-    {"xterm 8-bit meta", "\xc3\xb7", {0x1100}}, // Alt+w = U+00F7
-    {"xterm 8-bit meta", "\xc3\xa5", {0x1200}}, // Alt+e
-    {"xterm 8-bit meta", "\xc3\xb4", {0x1400}}, // Alt+t
-    {"xterm 8-bit meta", "\xc3\xa9", {0x1700}}, // Alt+i
-    {"xterm 8-bit meta", "\xc3\xb0", {0x1900}}, // Alt+p
-    {"xterm 8-bit meta", "\xc3\xb3", {0x1F00}}, // Alt+s
-    {"xterm 8-bit meta", "\xc3\xa6", {0x2100}}, // Alt+f
-    {"xterm 8-bit meta", "\xc3\xa8", {0x2300}}, // Alt+h
-    {"xterm 8-bit meta", "\xc3\xb8", {0x2D00}}, // Alt+x
-    {"xterm 8-bit meta", "\xc3\xa2", {0x3000}}, // Alt+b
-    {"xterm 8-bit meta", "\xc3\xad", {0x3200}}, // Alt+m
-    {"xterm 8-bit meta", "\xc3\x97", {0x1100}}, // Alt+Shift+W
-    {"xterm 8-bit meta, no UTF-8 locale", "\xf7", {0x1100}},
+    // Characters U+0080-U+00FF are characters, though xterm's 8-bit meta
+    // key (off while the program runs) would send Alt keys as these.
+    {"UTF-8 text", "\xc2\xb1", {0xF1}}, // plus-minus
+    {"UTF-8 text", "\xc2\xb2", {0xFD}}, // superscript two
+    {"UTF-8 text", "\xc3\xb7", {0xF6}}, // division sign
+    {"UTF-8 text", "\xc3\xa5", {0x86}}, // a-ring
+    {"UTF-8 text", "\xc3\xb4", {0x93}}, // o-circumflex
+    {"UTF-8 text", "\xc3\xa9", {0x82}}, // e-acute
+    {"UTF-8 text", "\xc3\xb0", {}},     // eth: no such character
+    {"UTF-8 text", "\xc3\xb3", {0xA2}}, // o-acute
+    {"UTF-8 text", "\xc3\xa6", {0x91}}, // ae
+    {"UTF-8 text", "\xc3\xa8", {0x8A}}, // e-grave
+    {"UTF-8 text", "\xc3\xb8", {}},     // o-slash: no such character
+    {"UTF-8 text", "\xc3\xa2", {0x83}}, // a-circumflex
+    {"UTF-8 text", "\xc3\xad", {0xA1}}, // i-acute
+    {"UTF-8 text", "\xc3\x97", {}},     // multiplication sign: none
+    {"UTF-8 text", "\xc3\x93", {}},     // capital O-acute: none
+    {"UTF-8 text", "\xc3\x89", {0x90}}, // capital E-acute
+    {"UTF-8 text", "\xc5\xbc\xc3\xb3\xc5\x82w", {0xA2, 'w'}}, // z-dot, o-acute, l-stroke, w
+    {"8-bit meta byte (Linux console in metabit mode)", "\xf7", {0x1100}},
 
     {"tmux", "\x1b[1~", {0x4700}},
     {"tmux", "\x1b[4~", {0x4F00}},
@@ -195,10 +203,12 @@ TEST(KeyDecoder, LoneEscComesOutOnlyAfterTheWait) {
     KeyDecoder decoder;
     EXPECT_TRUE(Feed(decoder, "\x1b").empty());
     EXPECT_TRUE(DecoderHasPending(decoder));
+    EXPECT_EQ(DecoderWaitMs(decoder), KeyEscWaitMs);
     std::vector<uint8_t> out;
     DecodeKeyTimeout(decoder, out);
     EXPECT_EQ(KeyCodes(out), std::vector<int>{27});
     EXPECT_FALSE(DecoderHasPending(decoder));
+    EXPECT_EQ(DecoderWaitMs(decoder), -1);
     EXPECT_EQ(KeyCodes(Feed(decoder, "w")), std::vector<int>{'w'});
 }
 
@@ -218,7 +228,7 @@ TEST(KeyDecoder, TimeoutGivesOutWhatIsPendingAsKeys) {
         {"\x1b[", {0x1A00}},     // Alt+[
         {"\x1b[1;5", {}},        // a sequence cut short: dropped
         {"\x1b\x1b[1", {}},
-        {"\xe3", {0x2E00}},      // 8-bit meta Alt+c outside a UTF-8 locale
+        {"\xe3", {0x2E00}},      // starts no UTF-8 character: 8-bit meta Alt+c
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -285,6 +295,120 @@ TEST(KeyDecoder, OverlongGarbageIsDroppedWithoutWaitingForever) {
     Feed(decoder, "\x1b[" + std::string(100, '1'));
     EXPECT_FALSE(DecoderHasPending(decoder));
     EXPECT_EQ(KeyCodes(Feed(decoder, "\r")), std::vector<int>{13});
+}
+
+TEST(KeyDecoder, CharactersUpToFFhAreCharactersNeverKeys) {
+    for (char32_t cp = 0x80; cp <= 0xFF; ++cp) {
+        SCOPED_TRACE(static_cast<int>(cp));
+        const std::string utf8{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+        const int byte = UnicodeToCp437(cp);
+        EXPECT_EQ(Decode(utf8), byte > 0 ? std::vector<int>{byte} : std::vector<int>{});
+    }
+}
+
+// A terminal in an 8-bit character set sends each character as one byte.
+struct EightBitCase {
+    const char* charset;
+    std::string bytes;
+    std::vector<int> codes;
+};
+
+std::u32string Latin1() {
+    std::u32string characters;
+    for (char32_t cp = 0x80; cp <= 0xFF; ++cp) characters.push_back(cp);
+    return characters;
+}
+
+std::u32string Latin2() { // the bytes the cases use
+    std::u32string characters(0x80, 0);
+    characters[0xB3 - 0x80] = 0x142; // l-stroke
+    characters[0xBF - 0x80] = 0x17C; // z-dot
+    characters[0xE9 - 0x80] = 0xE9;  // e-acute
+    characters[0xF3 - 0x80] = 0xF3;  // o-acute
+    characters[0xF8 - 0x80] = 0x159; // r-caron
+    return characters;
+}
+
+TEST(KeyDecoder, EightBitCharacterSets) {
+    const EightBitCase cases[] = {
+        {"Latin-1", "\xf3", {0xA2}},
+        {"Latin-1", "\xf8", {}},     // o-slash: no such character
+        {"Latin-1", "\xe8", {0x8A}},
+        {"Latin-1", "\xed", {0xA1}},
+        {"Latin-1", "\xe9", {0x82}},
+        {"Latin-1", "\xf7", {0xF6}}, // division sign, not Alt+w
+        {"Latin-1", "\xc3\xb3", {}}, // two characters, neither in code page 437
+        {"Latin-1", "\x1b\xf3" "a", {'a'}}, // Alt with o-acute is no key
+        {"Latin-1", "\x1bw\x1bx", {0x1100, 0x2D00}},
+        {"Latin-1", "\x1b[200~\xe9\r\x1b[201~", {0x82}},
+        {"Latin-2", "\xbf\xf3\xb3w", {0xA2, 'w'}},
+        {"Latin-2", "\xf8\xe9", {0x82}},
+    };
+    for (const EightBitCase& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + " " + c.bytes);
+        KeyDecoder whole;
+        whole.eightBitCharacters = c.charset == std::string("Latin-1") ? Latin1() : Latin2();
+        KeyDecoder split = whole;
+        EXPECT_EQ(KeyCodes(Feed(whole, c.bytes)), c.codes);
+        std::vector<uint8_t> out;
+        for (char b : c.bytes) {
+            const std::vector<uint8_t> part = Feed(split, std::string(1, b));
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(KeyCodes(out), c.codes);
+    }
+}
+
+TEST(KeyDecoder, LocalesWithoutEightBitCharactersReadUtf8) {
+    for (const char* name : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(name);
+        const locale_t locale = newlocale(LC_CTYPE_MASK, name, nullptr);
+        ASSERT_NE(locale, nullptr);
+        const locale_t previous = uselocale(locale);
+        KeyDecoder decoder;
+        decoder.eightBitCharacters = Latin1();
+        UseLocaleCharacters(decoder);
+        uselocale(previous);
+        freelocale(locale);
+        EXPECT_TRUE(decoder.eightBitCharacters.empty());
+        EXPECT_EQ(KeyCodes(Feed(decoder, "\xc3\xb3")), std::vector<int>{0xA2});
+    }
+}
+
+TEST(KeyDecoder, PasteWithoutEndMarkerEndsAfterThePasteWait) {
+    const std::string cutOff[] = {"", "\x1b[20", "\xc3"};
+    for (const std::string& rest : cutOff) {
+        SCOPED_TRACE(rest);
+        KeyDecoder decoder;
+        EXPECT_EQ(KeyCodes(Feed(decoder, "\x1b[200~ab\r" + rest)), (std::vector<int>{'a', 'b'}));
+        EXPECT_TRUE(DecoderHasPending(decoder));
+        EXPECT_EQ(DecoderWaitMs(decoder), KeyPasteWaitMs);
+        std::vector<uint8_t> out;
+        DecodeKeyTimeout(decoder, out);
+        EXPECT_TRUE(out.empty());
+        EXPECT_FALSE(DecoderHasPending(decoder));
+        EXPECT_EQ(KeyCodes(Feed(decoder, "\r\x1bx")), (std::vector<int>{13, 0x2D00}));
+    }
+}
+
+TEST(KeyDecoder, PasteWithoutEndMarkerEndsAtTheSizeLimit) {
+    KeyDecoder decoder;
+    const std::vector<int> codes = KeyCodes(Feed(decoder, "\x1b[200~" + std::string(KeyPasteLimit + 10, 'a') + "\r\x1bx"));
+    std::vector<int> expected(KeyPasteLimit, 'a');
+    expected.insert(expected.end(), 10, 'a');
+    expected.push_back(13);
+    expected.push_back(0x2D00);
+    // The limit counts bytes; the ten after it are typed keys again.
+    EXPECT_EQ(codes, expected);
+    EXPECT_FALSE(decoder.inPaste);
+}
+
+TEST(KeyDecoder, EveryPasteHasTheWholeLimit) {
+    const std::string half(KeyPasteLimit * 3 / 4, 'a');
+    const std::vector<int> codes = Decode("\x1b[200~" + half + "\x1b[201~\x1b[200~" + half + "\r\x1b[201~\r");
+    std::vector<int> expected(half.size() * 2, 'a');
+    expected.push_back(13);
+    EXPECT_EQ(codes, expected);
 }
 
 } // namespace
