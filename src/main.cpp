@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/contest_files.h"
+#include "core/log_repair.h"
 #include "core/startup.h"
+#include "platform/dos.h"
 #include "exports/export_command.h"
 #include "platform/keys_diagnostic.h"
 #include "platform/program_end.h"
@@ -15,6 +18,7 @@ namespace {
 const char* const Usage =
     "Usage: ravnlog [CONTEST]\n"
     "       ravnlog --export cabrillo|adif CONTEST\n"
+    "       ravnlog --repair CONTEST\n"
     "       ravnlog --keys | --help | --version\n"
     "\n"
     "A contest log for short-wave listeners. CONTEST names the contest's files\n"
@@ -24,11 +28,36 @@ const char* const Usage =
     "\n"
     "  --export cabrillo|adif CONTEST  write CONTEST.CBR or CONTEST.ADI from the\n"
     "                                  stored log and print the file's name\n"
+    "  --repair CONTEST  cut a CONTEST.LOG whose last record is torn to its whole\n"
+    "                    records, keeping the file as it was in CONTEST.LOG.torn\n"
     "  --keys      print the code of every key pressed (Ctrl-C ends)\n"
     "  --help      this text\n"
     "  --version   the version\n";
 
+// A run without the screen (the exports, the repair): its report, if any,
+// and its exit code.
+int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::vector<std::string>& args) {
+    try {
+        run(args);
+    } catch (const ProgramEnd& end) {
+        if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
+        return end.code;
+    }
+    return 0;
+}
+
+void TakeNamedContest(const std::vector<std::string>& args) {
+    const std::string problem = ContestArgumentProblem(args[0]);
+    if (!problem.empty()) RefuseStart(problem);
+    const std::string name = ContestNameFromArgument(args[0]);
+    if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
+}
+
 int RunFullScreen(const std::vector<std::string>& args) {
+    // A contest named here is checked and taken before the terminal is
+    // opened, so that a refusal is one line on the normal screen.
+    if (!args.empty())
+        if (const int refused = RunWithoutScreen(TakeNamedContest, args); refused != 0) return refused;
     if (!StartTerminalConsole()) {
         std::fprintf(stderr, "ravnlog: the standard input and output must be a terminal\n");
         return 1;
@@ -61,12 +90,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         UseSystemClock();
-        try {
-            RunExportCommand(args[1], args[2]);
-        } catch (const ProgramEnd& end) {
-            if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
-            return end.code;
+        return RunWithoutScreen([](const std::vector<std::string>& a) { RunExportCommand(a[1], a[2]); }, args);
+    }
+    if (!args.empty() && args[0] == "--repair") {
+        if (args.size() != 2) {
+            std::fputs(Usage, stderr);
+            return 2;
         }
+        return RunWithoutScreen([](const std::vector<std::string>& a) { RunRepairCommand(a[1]); }, args);
     }
     if (!args.empty() && args[0].rfind("--", 0) == 0) {
         std::fprintf(stderr, "ravnlog: unknown option %s\n", args[0].c_str());

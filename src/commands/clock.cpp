@@ -2,6 +2,8 @@
 // on every timer tick, and the two time dialogs.
 #include "commands/clock.h"
 
+#include <cstdint>
+
 #include "commands/setup_form.h"
 #include "commands/station_params.h"
 #include "console/popup.h"
@@ -65,7 +67,8 @@ std::string TwoDigits(int value) {
 // of a statement, so every reader sees WorkTicks whole.
 void TickHandler() {
     ++Clock.TickDivider;
-    if (Clock.WorkTimerOn) ++StationParams.WorkTicks;
+    // The count stops at its maximum (over 3 years of work) rather than wrap.
+    if (Clock.WorkTimerOn && StationParams.WorkTicks < INT32_MAX) ++StationParams.WorkTicks;
     if (Clock.TickDivider > 9) {
         Clock.ClockText = MakeClockText();
         for (int i = 0; i < 8; ++i) VideoRam[(ClockCell + i) * 2] = static_cast<uint8_t>(Clock.ClockText[i]);

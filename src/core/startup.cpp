@@ -11,6 +11,7 @@
 #include "commands/station_params.h"
 #include "console/file_chooser.h"
 #include "console/popup.h"
+#include "core/contest_files.h"
 #include "core/field_editor.h"
 #include "core/log_table.h"
 #include "core/log_window.h"
@@ -93,9 +94,8 @@ void RunProgram(const std::vector<std::string>& args) {
     LogView.LogRow = 1;
     Log.CurrentBand = 4;
     Log.CurrentMode = 1;
-    Files.ContestName = args.empty() ? ChooseContestName() : UpperText(args[0]).substr(0, 8);
-    Files.ParFileName = Files.ContestName + ".PAR";
-    Files.LogFileName = Files.ContestName + ".LOG";
+    if (!args.empty() && !ContestArgumentProblem(args[0]).empty()) RefuseStart(ContestArgumentProblem(args[0]));
+    SettleContest(args.empty() ? ChooseContestName() : ContestNameFromArgument(args[0]));
     if (!DosFileExists(Files.ParFileName)) RunSetupForm();
     DrawMainScreen();
     if (DosFileExists(Files.ParFileName)) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "commands/station_params.h"
+#include "core/contest_files.h"
 #include "core/log_table.h"
 #include "core/startup.h"
 #include "exports/adif.h"
@@ -14,9 +15,8 @@
 #include "scoring/statistics.h"
 
 void RunExportCommand(const std::string& kind, const std::string& contest) {
-    Files.ContestName = UpperText(contest).substr(0, 8);
-    Files.ParFileName = Files.ContestName + ".PAR";
-    Files.LogFileName = Files.ContestName + ".LOG";
+    if (!ContestArgumentProblem(contest).empty()) RefuseStart(ContestArgumentProblem(contest));
+    SettleContest(ContestNameFromArgument(contest));
 
     // The same road as start-up: counters cleared, slots numbered, the
     // parameters read, the stored entries counted in.

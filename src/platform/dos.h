@@ -75,7 +75,9 @@ TickVector GetTickVector();
 void SetTickVector(TickVector handler);
 
 // ---- Files. Names are DOS names in the current directory, found without
-// regard to case. Every failure ends the program with the run-time error.
+// regard to case. Every failure ends the program with the run-time error. A
+// name that is not a regular file (a FIFO, a device, a folder) is refused
+// with error 5 and never read or written, so nothing waits on it.
 bool DosFileExists(const std::string& name);
 std::string DosDiskName(const std::string& name); // the existing file's own spelling, else name
 struct DosSearch {
@@ -117,10 +119,34 @@ struct TextWriter {
 void TextWrite(TextWriter& writer, std::string_view text);
 void TextWriteLn(TextWriter& writer, std::string_view text = {});
 
-// Test hook: make writes of the named file fail after `bytes` bytes.
+// The copy of the file kept aside under the first free name NAME.suffix,
+// NAME.suffix2, ... (never one that exists); its name.
+std::string DosKeepCopy(const std::string& name, std::string_view content, const std::string& suffix,
+                        const char* operation);
+// Cuts the file to `size` bytes, synced.
+void DosCutFile(const std::string& name, long size, const char* operation);
+// Removes a NAME.new left by an earlier run that ended half-way (regular
+// files only; anything else is refused when a replace meets it).
+void DosRemoveStaleCopy(const std::string& name);
+
+// One contest is open in one process at a time: a lock on NAME.LCK (the file
+// may stay, the lock goes with the process that held it). False when another
+// process holds it. In a folder where no lock file can be made nothing can
+// be written either, and the contest opens unlocked.
+bool DosLockContest(const std::string& name);
+void DosUnlockContest();
+
+// Test hooks. Every file operation (open, stat, read, write, sync, truncate,
+// rename, close, remove) is counted in `operations`; the one numbered
+// `failAt` (from 1; 0 for none) fails with errno `error`, a failing write
+// after half of its bytes have landed. Writes of `failFile` stop after
+// `failAfterBytes` bytes.
 struct DosFaultPlan {
     std::string failFile;
     std::size_t failAfterBytes = 0;
+    long failAt = 0;
+    int error = 0;
+    long operations = 0;
 };
 extern DosFaultPlan DosFaults;
 
@@ -131,8 +157,11 @@ uint32_t DosRandom(uint32_t range);   // uniform 0 .. range - 1, fixed seed at s
 
 // Ends the program with the exit code; the one way out for every end.
 [[noreturn]] void DosExit(int code);
-// "Runtime error " code " at " place; the exit code is the error number.
-[[noreturn]] void RunError(int code, const std::string& place);
+// "Runtime error " code " at " place (and a line of advice when given);
+// the exit code is the error number.
+[[noreturn]] void RunError(int code, const std::string& place, const std::string& advice = {});
+// A start refused before anything was done: the message, exit code 2.
+[[noreturn]] void RefuseStart(const std::string& message);
 // The program's orderly end for SIGTERM and SIGHUP (save and quit), called at
 // the next wait after the signal arrived.
 void SetTerminationHandler(void (*handler)());

@@ -1,8 +1,9 @@
 // DOS files in the current directory: names found without regard to case,
-// whole-file reads, records written in place and synced, files replaced by
-// writing a new one and renaming it over the old.
+// whole-file reads, records written in place and synced (or not at all),
+// files replaced by writing a new one and renaming it over the old.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -13,10 +14,14 @@
 #include <strings.h>
 
 #include "platform/dos.h"
-
-DosFaultPlan DosFaults;
+#include "platform/file_calls.h"
 
 namespace {
+
+// Over a file-size limit a write then fails with EFBIG and is reported like
+// a full disk, rather than the signal killing the program mid-write with the
+// terminal left raw.
+[[maybe_unused]] const bool FileSizeSignalIgnored = (signal(SIGXFSZ, SIG_IGN), true);
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -69,29 +74,63 @@ bool FaultHits(const std::string& name) {
     return !DosFaults.failFile.empty() && strcasecmp(DosFaults.failFile.c_str(), name.c_str()) == 0;
 }
 
-// Writes the bytes (at most `limit` of them succeed); 0, or the DOS error.
-int WriteAll(int fd, const char* data, std::size_t size, std::size_t limit) {
+// The bytes a planned fault lets through for the file `name`.
+std::size_t WriteLimit(const std::string& name, std::size_t size) {
+    return FaultHits(name) ? std::min(size, DosFaults.failAfterBytes) : size;
+}
+
+int WriteErrorOf(int error) { return DosErrorOf(error, 101); }
+
+// Writes the bytes at the file position, or at `offset` when it is not
+// negative; 0, or the DOS error. Beyond `limit` bytes nothing is written.
+int WriteAll(int fd, const char* data, std::size_t size, std::size_t limit, off_t offset = -1) {
     std::size_t done = 0;
     while (done < size) {
-        const std::size_t chunk = std::min(size - done, limit - std::min(limit, done));
-        if (chunk == 0) return 101;
-        const ssize_t n = write(fd, data + done, chunk);
+        if (done >= limit) return 101;
+        const std::size_t chunk = std::min(size, limit) - done;
+        const ssize_t n = offset < 0 ? CountedWrite(fd, data + done, chunk)
+                                     : CountedPwrite(fd, data + done, chunk, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return errno == ENOSPC ? 101 : DosErrorOf(errno, 101);
+        if (n < 0) return WriteErrorOf(errno);
+        if (n == 0) return 101;
         done += static_cast<std::size_t>(n);
     }
     return 0;
 }
 
-// Writes the bytes of the file `name` (cut short by a planned fault), syncs
-// and closes fd; 0, or the DOS error.
-int WriteSyncClose(int fd, const std::string& name, const char* data, std::size_t size) {
-    const std::size_t limit = FaultHits(name) ? DosFaults.failAfterBytes : size;
-    int error = WriteAll(fd, data, size, limit);
-    if (error == 0 && fsync(fd) != 0) error = 101;
-    if (close(fd) != 0 && error == 0) error = 101;
-    return error;
+// Opened without waiting (a FIFO would wait for a writer) and refused
+// unless it is a regular file; its size in `size`.
+int OpenRegular(const std::string& path, int flags, const char* operation, const std::string& name, off_t& size,
+                int otherwise, mode_t mode = 0) {
+    const int fd = CountedOpen(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) Fail(DosErrorOf(errno, otherwise), operation, name);
+    struct stat info;
+    if (CountedFstat(fd, &info) != 0) {
+        const int error = errno;
+        close(fd);
+        Fail(DosErrorOf(error, otherwise), operation, name);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        Fail(5, operation, name);
+    }
+    size = info.st_size;
+    return fd;
 }
+
+// A new or renamed name is on disk once the folder is synced. A folder
+// that cannot be opened for it is left as it is (a file system that keeps
+// no such order).
+void SyncFolder(const char* operation, const std::string& name) {
+    const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    const bool synced = CountedFsync(folder) == 0 || errno == EINVAL;
+    const int error = errno;
+    close(folder);
+    if (!synced) Fail(WriteErrorOf(error), operation, name);
+}
+
+bool SameNameAnyCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 } // namespace
 
@@ -138,16 +177,17 @@ long DosFileSize(const std::string& name, const char* operation) {
 }
 
 std::string DosReadFile(const std::string& name, const char* operation) {
-    const int fd = open(DosDiskName(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail(DosErrorOf(errno, 100), operation, name);
+    off_t size = 0;
+    const int fd = OpenRegular(DosDiskName(name), O_RDONLY, operation, name, size, 100);
     std::string data;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const ssize_t n = CountedRead(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const int error = errno;
             close(fd);
-            Fail(100, operation, name);
+            Fail(DosErrorOf(error, 100), operation, name);
         }
         if (n == 0) break;
         data.append(buffer, static_cast<std::size_t>(n));
@@ -156,35 +196,108 @@ std::string DosReadFile(const std::string& name, const char* operation) {
     return data;
 }
 
+// The temporary copy is made new, never through a link or into a file that
+// is there: a regular one left by an interrupted run is removed first,
+// anything else refused.
 void DosReplaceFile(const std::string& name, std::string_view content, const char* operation) {
     const std::string target = DosDiskName(name);
     const std::string temporary = target + ".new";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) Fail(DosErrorOf(errno, 101), operation, name);
-    int error = WriteSyncClose(fd, name, content.data(), content.size());
-    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = DosErrorOf(errno, 101);
+    struct stat info;
+    if (CountedLstat(temporary.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) Fail(5, operation, name);
+        if (CountedUnlink(temporary.c_str()) != 0) Fail(WriteErrorOf(errno), operation, name);
+    } else if (errno != ENOENT) {
+        Fail(WriteErrorOf(errno), operation, name);
+    }
+    const int fd = CountedOpen(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) Fail(errno == EEXIST ? 5 : WriteErrorOf(errno), operation, name);
+    int error = WriteAll(fd, content.data(), content.size(), WriteLimit(name, content.size()));
+    if (error == 0 && CountedFsync(fd) != 0) error = WriteErrorOf(errno);
+    if (CountedClose(fd) != 0 && error == 0) error = WriteErrorOf(errno);
+    if (error == 0 && CountedRename(temporary.c_str(), target.c_str()) != 0) error = WriteErrorOf(errno);
     if (error != 0) {
         unlink(temporary.c_str()); // the old file stays as it was
         Fail(error, operation, name);
     }
-    // The rename itself is on disk once the folder is synced.
-    const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
+    SyncFolder(operation, name);
+}
+
+// Whole records only: when the record cannot be written and synced, the
+// file is put back as it was (the bytes it replaced, the old size, or no
+// file at all when this write made it) before the error is reported.
+void DosWriteRecord(const std::string& name, long index, const void* data, std::size_t size,
+                    const char* operation) {
+    const std::string path = DosDiskName(name);
+    bool created = false;
+    off_t oldSize = 0;
+    int fd = -1;
+    struct stat info;
+    if (CountedLstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        fd = CountedOpen(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) Fail(errno == EEXIST ? 5 : WriteErrorOf(errno), operation, name);
+        created = true;
+    } else {
+        fd = OpenRegular(path, O_RDWR, operation, name, oldSize, 101);
+    }
+    const off_t offset = static_cast<off_t>(index) * static_cast<off_t>(size);
+    const off_t kept = offset < oldSize ? std::min<off_t>(oldSize - offset, static_cast<off_t>(size)) : 0;
+    std::string replaced(static_cast<std::size_t>(kept), '\0');
+    if (!replaced.empty() &&
+        CountedPread(fd, replaced.data(), replaced.size(), offset) != static_cast<ssize_t>(replaced.size())) {
+        const int error = errno;
+        close(fd);
+        Fail(WriteErrorOf(error), operation, name);
+    }
+    int error = WriteAll(fd, static_cast<const char*>(data), size, WriteLimit(name, size), offset);
+    if (error == 0 && CountedFsync(fd) != 0) error = WriteErrorOf(errno);
+    if (error != 0) {
+        if (!replaced.empty()) WriteAll(fd, replaced.data(), replaced.size(), replaced.size(), offset);
+        CountedFtruncate(fd, oldSize);
+        CountedFsync(fd);
+        close(fd);
+        if (created) unlink(path.c_str());
+        Fail(error, operation, name);
+    }
+    if (CountedClose(fd) != 0) Fail(WriteErrorOf(errno), operation, name);
+    if (created) SyncFolder(operation, name);
+}
+
+std::string DosKeepCopy(const std::string& name, std::string_view content, const std::string& suffix,
+                        const char* operation) {
+    const std::string base = DosDiskName(name) + "." + suffix;
+    for (int number = 1;; ++number) {
+        const std::string copy = number == 1 ? base : base + std::to_string(number);
+        const int fd = CountedOpen(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) Fail(WriteErrorOf(errno), operation, copy);
+        int error = WriteAll(fd, content.data(), content.size(), content.size());
+        if (error == 0 && CountedFsync(fd) != 0) error = WriteErrorOf(errno);
+        if (CountedClose(fd) != 0 && error == 0) error = WriteErrorOf(errno);
+        if (error != 0) {
+            unlink(copy.c_str());
+            Fail(error, operation, copy);
+        }
+        SyncFolder(operation, copy);
+        return copy;
     }
 }
 
-void DosWriteRecord(const std::string& name, long index, const void* data, std::size_t size,
-                    const char* operation) {
-    const int fd = open(DosDiskName(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) Fail(DosErrorOf(errno, 101), operation, name);
-    if (lseek(fd, static_cast<off_t>(index) * static_cast<off_t>(size), SEEK_SET) < 0) {
-        close(fd);
-        Fail(101, operation, name);
-    }
-    const int error = WriteSyncClose(fd, name, static_cast<const char*>(data), size);
+void DosCutFile(const std::string& name, long size, const char* operation) {
+    off_t oldSize = 0;
+    const int fd = OpenRegular(DosDiskName(name), O_RDWR, operation, name, oldSize, 101);
+    int error = 0;
+    if (CountedFtruncate(fd, size) != 0 || CountedFsync(fd) != 0) error = WriteErrorOf(errno);
+    if (CountedClose(fd) != 0 && error == 0) error = WriteErrorOf(errno);
     if (error != 0) Fail(error, operation, name);
+}
+
+void DosRemoveStaleCopy(const std::string& name) {
+    const std::string stale = name + ".new";
+    for (const std::string& candidate : DirectoryNames()) {
+        struct stat info;
+        if (SameNameAnyCase(candidate, stale) && lstat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            unlink(candidate.c_str());
+    }
 }
 
 TextReader OpenTextFile(const std::string& name, const char* operation) {

@@ -148,6 +148,7 @@ void HeadlessStart(int64_t utcMicros) {
     SetTickVector(nullptr);
     SetTerminationHandler(nullptr);
     DosFaults = DosFaultPlan{};
+    DosUnlockContest();
     DosRandomize(0);
     RunErrorReport.clear();
 }

@@ -8,7 +8,8 @@ struct ProgramEnd {
     int code;
 };
 
-// "Runtime error N at place" of the last run, empty after an orderly end.
+// "Runtime error N at place" of the last run (or why its start was
+// refused), empty after an orderly end.
 extern std::string RunErrorReport;
 
 // Exit code of a headless run whose key script ran dry.

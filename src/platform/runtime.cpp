@@ -20,12 +20,19 @@ void OutOfMemory() { HeapOverflow("memory allocation"); }
 
 void DosExit(int code) {
     SetTickVector(nullptr);
+    DosUnlockContest(); // every file is written by now
     throw ProgramEnd{code};
 }
 
-void RunError(int code, const std::string& place) {
+void RunError(int code, const std::string& place, const std::string& advice) {
     RunErrorReport = "Runtime error " + std::to_string(code) + " at " + place;
+    if (!advice.empty()) RunErrorReport += "\n" + advice;
     DosExit(code);
+}
+
+void RefuseStart(const std::string& message) {
+    RunErrorReport = message;
+    DosExit(2);
 }
 
 void HeapOverflow(const char* operation) { RunError(203, operation); }

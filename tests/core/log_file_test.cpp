@@ -90,7 +90,10 @@ TEST_P(LoadLogTest, LoadsTheCompleteRecords) {
     const LoadCase& c = GetParam();
     WriteFileBytes("TEST.LOG", SampleLog(c.records) + std::string(c.extraBytes, 'z'));
     EXPECT_EQ(ExitCodeOf(LoadLog), c.error);
-    EXPECT_EQ(RunErrorReport, c.error ? "Runtime error 100 at LoadLog (TEST.LOG)" : "");
+    EXPECT_EQ(RunErrorReport, c.error ? "Runtime error 100 at LoadLog (TEST.LOG)\n"
+                                        "The last record of TEST.LOG is torn: ravnlog --repair TEST keeps a copy "
+                                        "and cuts the file to whole records"
+                                      : "");
     for (int index = 1; index <= c.records; ++index)
         EXPECT_EQ(LogEntry(index).Call, "DL" + std::to_string(index) + "AA");
     EXPECT_TRUE(LogEntry(c.records + 1).Call.empty());

@@ -1,0 +1,27 @@
+// The contest's name, its files and the lock that keeps a second process
+// off them.
+#include "core/contest_files.h"
+
+#include "core/qso_record.h"
+#include "core/startup.h"
+#include "platform/dos.h"
+
+std::string ContestNameFromArgument(const std::string& argument) { return UpperText(argument).substr(0, 8); }
+
+std::string ContestArgumentProblem(const std::string& argument) {
+    if (ValidFileName(ContestNameFromArgument(argument))) return {};
+    return "ravnlog: \"" + argument +
+           "\" is not a contest name: 1 to 8 characters, no blank and none of ( ) * + , . / : ; < = > ? [ \\ ]";
+}
+
+std::string ContestOpenElsewhere(const std::string& name) {
+    return "ravnlog: the contest " + UpperText(name) + " is open elsewhere; close it there first";
+}
+
+void SettleContest(const std::string& name) {
+    Files.ContestName = name;
+    Files.ParFileName = name + ".PAR";
+    Files.LogFileName = name + ".LOG";
+    if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
+    for (const char* extension : {".PAR", ".LOG", ".CBR", ".ADI"}) DosRemoveStaleCopy(name + extension);
+}

@@ -1,0 +1,9 @@
+// `ravnlog --repair CONTEST`: a .LOG whose last record is torn cut back to
+// its whole records, the file as it was kept aside.
+#pragma once
+
+#include <string>
+
+// Prints what it did (or that there was nothing to do) and ends with exit
+// code 0 through DosExit; a failed file operation is the run-time error.
+[[noreturn]] void RunRepairCommand(const std::string& contest);
