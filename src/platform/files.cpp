@@ -232,7 +232,8 @@ void DosWriteRecord(const std::string& name, long index, const void* data, std::
     off_t oldSize = 0;
     int fd = -1;
     struct stat info;
-    if (CountedLstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    if (CountedLstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) Fail(WriteErrorOf(errno), operation, name);
         fd = CountedOpen(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) Fail(errno == EEXIST ? 5 : WriteErrorOf(errno), operation, name);
         created = true;

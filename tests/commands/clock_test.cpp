@@ -2,6 +2,8 @@
 // and the two time dialogs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "commands/clock.h"
 #include "commands/run_with_keys.h"
 #include "commands/setup_form.h"
@@ -99,6 +101,24 @@ TEST_F(TickClockTest, WorkTicksCountOnlyWhileTheWorkTimerIsOn) {
     // 1193182 / 65536 ticks a second
     EXPECT_NEAR(StationParams.WorkTicks - 1000, 65543, 1);
     EXPECT_EQ(ScreenText(71, 1, 8).substr(0, 5), "13:00");
+}
+
+TEST_F(TickClockTest, WorkTicksStopAtTheirMaximum) {
+    StationParams.WorkTicks = INT32_MAX - 5;
+    InstallTickHandler();
+    HeadlessAdvance(2000);
+    EXPECT_EQ(StationParams.WorkTicks, INT32_MAX);
+}
+
+// The largest work time a .PAR can hold, through a whole run: read, counted
+// on, shown and written back unchanged.
+TEST(WorkTime, AtItsMaximumItStaysThereThroughARun) {
+    TempFolder folder;
+    PrepareContest();
+    WriteFileBytes("TEST.PAR", ParText("SP9XYZ", 2147483647));
+    EXPECT_EQ(RunHeadless({"TEST"}, "<wait:3000><Alt-X>y"), 0);
+    EXPECT_EQ(StationParams.WorkTicks, INT32_MAX);
+    EXPECT_EQ(ReadFileBytes("TEST.PAR"), ParText("SP9XYZ", 2147483647));
 }
 
 int OldTicks = 0;

@@ -2,6 +2,11 @@
 // whole files written safely, run-time errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <new>
 
 #include "platform/dos.h"
@@ -84,6 +89,110 @@ TEST_F(FilesTest, AFailedRewriteLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), "old contents");
     EXPECT_FALSE(FileThere("TEST.LOG.new"));
     EXPECT_EQ(RunErrorReport, "Runtime error 101 at ConfirmQuit (TEST.LOG)");
+}
+
+long RecordIndex = 0;
+
+// Every file operation of a record write fails in turn, with every kind of
+// error: the file is as it was (or absent, when the write was to make it),
+// unless the record had already been synced when the close or the sync of
+// the folder failed.
+TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
+    const struct {
+        const char* name;
+        std::string before; // "-": no file
+        long index;
+    } cases[] = {{"append", "aaaabbbb", 2}, {"in place", "aaaabbbbcccc", 1}, {"first", "-", 0}};
+    const struct {
+        int error;
+        int code;
+    } errors[] = {{ENOSPC, 101}, {EIO, 101}, {EFBIG, 101}, {EACCES, 5}};
+    for (const auto& c : cases) {
+        const auto prepare = [&] {
+            std::remove("L.LOG");
+            if (c.before != "-") WriteFileBytes("L.LOG", c.before);
+            DosFaults = DosFaultPlan{};
+        };
+        prepare();
+        DosWriteRecord("L.LOG", c.index, "XXXX", 4, "SaveEntry");
+        const std::string after = ReadFileBytes("L.LOG");
+        const long operations = DosFaults.operations;
+        // The last operations: sync, close, and for a new file the folder's sync.
+        const long synced = operations - (c.before == "-" ? 2 : 1);
+        for (long n = 1; n <= operations; ++n) {
+            for (const auto& e : errors) {
+                SCOPED_TRACE(std::string(c.name) + " operation " + std::to_string(n) + " errno " + std::to_string(e.error));
+                prepare();
+                DosFaults.failAt = n;
+                DosFaults.error = e.error;
+                RecordIndex = c.index;
+                EXPECT_EQ(ExitCodeOf([] { DosWriteRecord("L.LOG", RecordIndex, "XXXX", 4, "SaveEntry"); }), e.code);
+                EXPECT_EQ(RunErrorReport, "Runtime error " + std::to_string(e.code) + " at SaveEntry (L.LOG)");
+                if (n <= synced && c.before == "-") EXPECT_FALSE(FileThere("L.LOG"));
+                else if (n <= synced) EXPECT_EQ(ReadFileBytes("L.LOG"), c.before);
+                else EXPECT_EQ(ReadFileBytes("L.LOG"), after);
+            }
+        }
+    }
+}
+
+// A full disk or a file-size limit lets the first bytes of a record through
+// and refuses the rest: they are taken back.
+TEST_F(FilesTest, APartWrittenRecordIsTakenBack) {
+    WriteFileBytes("L.LOG", "aaaabbbb");
+    DosFaults.failFile = "L.LOG";
+    DosFaults.failAfterBytes = 2;
+    EXPECT_EQ(ExitCodeOf([] { DosWriteRecord("L.LOG", 2, "cccc", 4, "SaveEntry"); }), 101);
+    EXPECT_EQ(ReadFileBytes("L.LOG"), "aaaabbbb");
+    EXPECT_EQ(ExitCodeOf([] { DosWriteRecord("L.LOG", 0, "cccc", 4, "SaveEntry"); }), 101);
+    EXPECT_EQ(ReadFileBytes("L.LOG"), "aaaabbbb");
+}
+
+TEST_F(FilesTest, AFailedReplaceLeavesTheOldFileAndNoTemporaryCopy) {
+    const auto prepare = [] {
+        WriteFileBytes("T.PAR", "old");
+        DosFaults = DosFaultPlan{};
+    };
+    prepare();
+    DosReplaceFile("T.PAR", "new and longer", "WriteStationParams");
+    const long operations = DosFaults.operations;
+    for (long n = 1; n <= operations; ++n) {
+        for (const int error : {ENOSPC, EIO, EFBIG, EACCES}) {
+            SCOPED_TRACE("operation " + std::to_string(n) + " errno " + std::to_string(error));
+            prepare();
+            DosFaults.failAt = n;
+            DosFaults.error = error;
+            EXPECT_EQ(ExitCodeOf([] { DosReplaceFile("T.PAR", "new and longer", "WriteStationParams"); }),
+                      error == EACCES ? 5 : 101);
+            // Only the folder's sync comes after the rename.
+            EXPECT_EQ(ReadFileBytes("T.PAR"), n < operations ? "old" : "new and longer");
+            EXPECT_FALSE(FileThere("T.PAR.new"));
+        }
+    }
+}
+
+TEST_F(FilesTest, TemporaryCopiesAreMadeNewAndNeverThroughALink) {
+    WriteFileBytes("T.PAR", "old");
+    WriteFileBytes("T.PAR.new", "stale");
+    DosReplaceFile("T.PAR", "new", "Write");
+    EXPECT_EQ(ReadFileBytes("T.PAR"), "new");
+    EXPECT_FALSE(FileThere("T.PAR.new"));
+    WriteFileBytes("victim", "precious");
+    for (const char* kind : {"link", "dangling link", "folder", "FIFO"}) {
+        SCOPED_TRACE(kind);
+        const std::string k = kind;
+        if (k == "link") symlink("victim", "T.PAR.new");
+        if (k == "dangling link") symlink("gone", "T.PAR.new");
+        if (k == "folder") mkdir("T.PAR.new", 0755);
+        if (k == "FIFO") mkfifo("T.PAR.new", 0644);
+        EXPECT_EQ(ExitCodeOf([] { DosReplaceFile("T.PAR", "newer", "Write"); }), 5);
+        EXPECT_EQ(RunErrorReport, "Runtime error 5 at Write (T.PAR)");
+        EXPECT_EQ(ReadFileBytes("T.PAR"), "new");
+        EXPECT_EQ(ReadFileBytes("victim"), "precious");
+        EXPECT_FALSE(FileThere("gone"));
+        if (k == "folder") rmdir("T.PAR.new");
+        else unlink("T.PAR.new");
+    }
 }
 
 TEST_F(FilesTest, MemoryThatCannotBeHadIsError203) {
