@@ -96,10 +96,12 @@ void LoadLog() {
     // Records beyond the capacity stay as they were read, for the rewrite
     // at quit.
     Log.OverflowRecords.assign(data, loaded * RecordSize, (records - loaded) * RecordSize);
-    if (data.size() % RecordSize != 0)
-        RunError(100, "LoadLog (" + Files.LogFileName + ")",
-                 "The last record of " + Files.LogFileName + " is torn: ravnlog --repair " +
-                     UpperText(Files.ContestName) + " keeps a copy and cuts the file to whole records");
+    if (data.size() % RecordSize != 0) {
+        const std::string& name = Files.LogFileName;
+        RunError(100, "LoadLog (" + name + ")",
+                 "The last record of " + name + " is torn: ravnlog --repair " +
+                     UpperText(name.substr(0, name.size() - 4)) + " keeps a copy and cuts the file to whole records");
+    }
     Log.NextIndex = loaded + 1;
     Log.CursorIndex = loaded;
 }
