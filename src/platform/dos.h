@@ -129,10 +129,11 @@ void DosCutFile(const std::string& name, long size, const char* operation);
 // files only; anything else is refused when a replace meets it).
 void DosRemoveStaleCopy(const std::string& name);
 
-// One contest is open in one process at a time: a lock on NAME.LCK (the file
-// may stay, the lock goes with the process that held it). False when another
-// process holds it. In a folder where no lock file can be made nothing can
-// be written either, and the contest opens unlocked.
+// One contest is open in one process at a time: a lock on NAME.LCK, which
+// goes with the process that held it (the file goes at an orderly end; one
+// left by a killed run blocks nothing). False when another process holds
+// it. In a folder where no lock file can be made nothing can be written
+// either, and the contest opens unlocked.
 bool DosLockContest(const std::string& name);
 void DosUnlockContest();
 

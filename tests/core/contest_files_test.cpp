@@ -121,6 +121,7 @@ TEST_F(ContestFilesTest, TheLockIsHeldForTheRunAndGivenBackAtItsEnd) {
     EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0); // still held while the program waits for a key
     EXPECT_EQ(RunHeadless({"TEST"}, "<Alt-X>y"), 0);
     EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0); // the quit gave it back
+    EXPECT_FALSE(FileThere("TEST.LCK"));            // and took the file away
     close(other);
     EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 66u);
 }
