@@ -12,6 +12,11 @@ target_compile_definitions(ravn_tests PRIVATE
 include(GoogleTest)
 gtest_discover_tests(ravn_tests DISCOVERY_TIMEOUT 60)
 
+# The shipped prefix list against Debian's country file and MASTER.SCP, where installed.
+add_test(NAME tools.compare_prefix_list COMMAND bash ${CMAKE_SOURCE_DIR}/tools/compare-prefix-list.sh)
+set_tests_properties(tools.compare_prefix_list PROPERTIES
+  ENVIRONMENT BUILD_DIR=${CMAKE_BINARY_DIR} SKIP_RETURN_CODE 77)
+
 # Helper programs that the terminal tests run inside tmux.
 file(GLOB RAVN_TEST_PROGRAMS CONFIGURE_DEPENDS tests/e2e/*_prog.cpp)
 foreach(prog ${RAVN_TEST_PROGRAMS})

@@ -1,11 +1,17 @@
 // cty2zovida: turns a contest country file (CTY.DAT format) into the prefix list ZOVIDA.DAT.
 //
-//   build/cty2zovida CTY.DAT > ZOVIDA.DAT
+//   build/cty2zovida [--calls MASTER.SCP] [-o ZOVIDA.DAT] CTY.DAT
 //
 // The log looks a call up by its longest leading part that stands in ZOVIDA.DAT, the first
 // entry winning among equal texts; it knows no exact calls and holds at most 3500 entries.
-// The list written here gives every call the same multiplier and points as the whole prefix
-// list of the country file would, with the entries that cannot change a result left out.
+// The list written here gives every call the multiplier and points of the country file's
+// prefixes, with the entries that cannot change a result left out. An entity without plain
+// prefixes is reached through its exact calls, taken as prefixes where no other known call
+// (the file's exact calls, and the calls of --calls) would then be scored otherwise.
+// A file that breaks the format is refused with the line at fault, and nothing is written.
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,11 +21,14 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "cty_file.h"
 
 namespace {
 
@@ -28,245 +37,141 @@ constexpr std::size_t MaxPrefixLength = 9;  // the log keeps 9 characters of an 
 constexpr std::size_t MaxNameLength = 5;    // columns 3-7 of a data line
 constexpr std::size_t MaxLineLength = 250;  // the log reads 255 characters of a line
 
-// Entities of the WAE list only, scored as the DXCC entity they lie in.
-const std::map<std::string, std::string> WaeParents = {
-    {"4U1V", "OE"}, {"GM/s", "GM"}, {"IG9", "I"}, {"IT9", "I"}, {"JW/b", "JW"}, {"TA1", "TA"},
-};
-
-struct CtyItem {
-  std::string Text;  // overrides stripped, the leading '=' of an exact call too
+struct Candidate {
+  std::string Text;
+  cty::Score Score;
   bool Exact = false;
 };
 
-struct CtyEntity {
-  std::string Continent;
-  std::string MainPrefix;  // without the '*' of a WAE-only entity
-  bool WaeOnly = false;
-  std::vector<CtyItem> Items;
-};
-
-struct Multiplier {
-  std::string Name;
-  char Points = '3';
-  std::vector<std::string> Kept;  // prefixes written for it, in file order
-};
-
 struct Conversion {
-  std::vector<Multiplier> Mults;
-  std::string Version;
+  std::vector<Candidate> Kept;  // in file order
+  const cty::Country* Country = nullptr;
   std::size_t PlainPrefixes = 0;
   std::size_t ExactCallsUsed = 0;
   std::size_t ExactCallsDropped = 0;
+  std::size_t ExactCallsUnsafe = 0;
   std::size_t Duplicates = 0;
   std::size_t Pruned = 0;
-  std::size_t KeptTotal = 0;
-  std::size_t MultsByExactCalls = 0;
 };
 
 [[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
 
-[[noreturn]] void FailAt(int line, const std::string& message) {
-  Fail("line " + std::to_string(line) + ": " + message);
-}
+// Longest leading part of a text among the candidates, one left out if asked.
+struct PrefixIndex {
+  std::unordered_map<std::string, cty::Score> Scores;
+  std::size_t Longest = 0;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string Trim(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
-// An item is a prefix or "=CALL", maybe followed by (cq) [itu] <lat/lon> {cont} ~utc~.
-std::optional<CtyItem> ParseItem(const std::string& raw) {
-  std::string text;
-  for (char c : raw) {
-    if (c == '(' || c == '[' || c == '<' || c == '{' || c == '~') break;
-    if (!IsBlank(c)) text += c;
+  void Add(const Candidate& candidate) {
+    Scores.emplace(candidate.Text, candidate.Score);
+    Longest = std::max(Longest, candidate.Text.size());
   }
-  CtyItem item;
-  if (!text.empty() && text[0] == '=') {
-    item.Exact = true;
-    text.erase(0, 1);
+
+  std::optional<cty::Score> Find(const std::string& text, const std::string* without = nullptr) const {
+    for (std::size_t length = std::min(text.size(), Longest); length > 0; --length) {
+      const std::string part = text.substr(0, length);
+      if (without && part == *without) continue;
+      const auto hit = Scores.find(part);
+      if (hit != Scores.end()) return hit->second;
+    }
+    return std::nullopt;
   }
-  if (text.empty()) return std::nullopt;
-  item.Text = text;
-  return item;
-}
+};
 
-// Parsed by the separators alone: eight fields each ended by ':', then items split by ','
-// up to the ';' that ends the entity. Line ends count as blanks, so LF and CR LF both do.
-std::vector<CtyEntity> ParseCountryFile(const std::string& text) {
-  std::vector<CtyEntity> entities;
-  std::size_t pos = 0;
-  int line = 1;
-  auto advance = [&](char c) {
-    if (c == '\n') ++line;
-    ++pos;
-  };
-  while (true) {
-    while (pos < text.size() && (IsBlank(text[pos]) || text[pos] == '\x1A')) advance(text[pos]);
-    if (pos >= text.size()) break;
-    const int headerLine = line;
-    std::vector<std::string> fields;
-    std::string field;
-    while (fields.size() < 8) {
-      if (pos >= text.size() || text[pos] == ';' || text[pos] == '\n') {
-        FailAt(headerLine, "entity line needs eight fields ended by ':'");
-      }
-      if (text[pos] == ':') {
-        fields.push_back(Trim(field));
-        field.clear();
-      } else {
-        field += text[pos];
-      }
-      advance(text[pos]);
-    }
-    CtyEntity entity;
-    entity.Continent = fields[3];
-    entity.MainPrefix = fields[7];
-    if (!entity.MainPrefix.empty() && entity.MainPrefix[0] == '*') {
-      entity.WaeOnly = true;
-      entity.MainPrefix.erase(0, 1);
-    }
-    if (entity.MainPrefix.empty()) FailAt(headerLine, "no main prefix");
-    if (entity.MainPrefix.size() > MaxNameLength) {
-      FailAt(headerLine, "main prefix " + entity.MainPrefix + " is longer than 5 characters");
-    }
-    std::string raw;
-    while (true) {
-      if (pos >= text.size()) {
-        FailAt(headerLine, "prefix list of " + entity.MainPrefix + " has no closing ';'");
-      }
-      const char c = text[pos];
-      advance(c);
-      if (c == ',' || c == ';') {
-        if (auto item = ParseItem(raw)) entity.Items.push_back(*item);
-        raw.clear();
-        if (c == ';') break;
-      } else {
-        raw += c;
-      }
-    }
-    entities.push_back(std::move(entity));
+// An exact call taken as a prefix also catches every longer call that starts with it. It is
+// unsafe when a known call that the list scores as the country file does would then be scored
+// otherwise (the exact call SY2A would send SY2APF to Mount Athos). A call ending in a digit
+// (TX9) has no suffix: as a prefix it would take a whole call series.
+bool IsUnsafe(const std::string& prefix, const PrefixIndex& index, const std::vector<std::string>& known,
+              const cty::FullLookup& full) {
+  if (cty::IsDigit(prefix.back())) return true;
+  for (auto call = std::upper_bound(known.begin(), known.end(), prefix);
+       call != known.end() && call->starts_with(prefix); ++call) {
+    const cty::Score with = index.Find(*call).value_or(cty::Score{});
+    const cty::Score without = index.Find(*call, &prefix).value_or(cty::Score{});
+    const cty::Score right = full.Find(*call);
+    if (without == right && with != right) return true;
   }
-  if (entities.empty()) Fail("no entities found");
-  return entities;
+  return false;
 }
 
-// The file's version is the fake exact call =VERyyyymmdd.
-bool IsVersionMarker(const CtyItem& item) {
-  return item.Exact && item.Text.size() == 11 && item.Text.starts_with("VER") &&
-         std::all_of(item.Text.begin() + 3, item.Text.end(),
-                     [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool ListsPrefix(const CtyEntity& entity, const std::string& prefix) {
-  return std::any_of(entity.Items.begin(), entity.Items.end(),
-                     [&](const CtyItem& item) { return !item.Exact && item.Text == prefix; });
-}
-
-Conversion Convert(const std::vector<CtyEntity>& entities) {
+Conversion Convert(const cty::Country& country, std::vector<std::string> known) {
   Conversion result;
-  std::map<std::string, std::size_t> multIndex;
-  for (const CtyEntity& entity : entities) {
-    if (entity.WaeOnly) continue;
-    if (multIndex.contains(entity.MainPrefix)) Fail("main prefix " + entity.MainPrefix + " twice");
-    multIndex[entity.MainPrefix] = result.Mults.size();
-    Multiplier mult;
-    mult.Name = entity.MainPrefix;
-    mult.Points = ListsPrefix(entity, "SP") ? '0' : entity.Continent == "EU" ? '1' : '3';
-    result.Mults.push_back(mult);
-  }
-
-  std::vector<std::size_t> owner(entities.size());
-  std::vector<bool> hasPlainPrefix(result.Mults.size(), false);
-  for (std::size_t e = 0; e < entities.size(); ++e) {
-    const CtyEntity& entity = entities[e];
-    std::string name = entity.MainPrefix;
-    if (entity.WaeOnly) {
-      const auto parent = WaeParents.find(name);
-      if (parent == WaeParents.end()) Fail("WAE entity " + name + " has no known DXCC parent");
-      name = parent->second;
-    }
-    const auto found = multIndex.find(name);
-    if (found == multIndex.end()) Fail("DXCC entity " + name + " is missing");
-    owner[e] = found->second;
-    for (const CtyItem& item : entity.Items) {
-      if (!item.Exact) hasPlainPrefix[owner[e]] = true;
+  result.Country = &country;
+  for (const cty::Entity& entity : country.Entities) {
+    for (const cty::Item& item : entity.Items) {
+      if (item.Exact && !cty::IsVersionMarker(item)) known.push_back(item.Text);
     }
   }
+  // The log cuts a call with '/' before it looks it up, so such calls never meet a prefix whole.
+  std::erase_if(known, [](const std::string& call) { return call.find('/') != std::string::npos; });
+  std::sort(known.begin(), known.end());
+  known.erase(std::unique(known.begin(), known.end()), known.end());
 
-  // Candidates in file order; a multiplier without a plain prefix is reached by its exact
-  // calls, used as prefixes. Calls with a '/' never reach the lookup, which cuts them first.
-  struct Candidate {
-    std::string Text;
-    std::size_t Mult;
-  };
+  // Candidates in file order; an entity without plain prefixes brings its exact calls.
   std::vector<Candidate> candidates;
-  for (std::size_t e = 0; e < entities.size(); ++e) {
-    const std::size_t m = owner[e];
-    for (const CtyItem& item : entities[e].Items) {
-      if (IsVersionMarker(item)) {
-        result.Version = item.Text;
-        continue;
-      }
+  std::unordered_set<std::string> seen;
+  for (std::size_t e = 0; e < country.Entities.size(); ++e) {
+    const cty::Entity& entity = country.Entities[e];
+    const bool hasPlain = std::any_of(entity.Items.begin(), entity.Items.end(),
+                                      [](const cty::Item& item) { return !item.Exact; });
+    for (const cty::Item& item : entity.Items) {
+      if (cty::IsVersionMarker(item)) continue;
       if (!item.Exact) {
         ++result.PlainPrefixes;
-      } else if (hasPlainPrefix[m] || item.Text.find('/') != std::string::npos) {
+      } else if (hasPlain || item.Text.find('/') != std::string::npos) {
         ++result.ExactCallsDropped;
         continue;
-      } else {
-        ++result.ExactCallsUsed;
       }
-      candidates.push_back({item.Text.substr(0, MaxPrefixLength), m});
+      Candidate candidate{item.Text.substr(0, MaxPrefixLength), country.ScoreOf(e, item), item.Exact};
+      if (!seen.insert(candidate.Text).second) {
+        ++result.Duplicates;
+        continue;
+      }
+      candidates.push_back(candidate);
     }
-  }
-  for (std::size_t m = 0; m < result.Mults.size(); ++m) {
-    if (!hasPlainPrefix[m]) ++result.MultsByExactCalls;
   }
 
-  std::vector<std::size_t> unique;
-  std::unordered_set<std::string> seen;
-  for (std::size_t c = 0; c < candidates.size(); ++c) {
-    if (seen.insert(candidates[c].Text).second) {
-      unique.push_back(c);
-    } else {
-      ++result.Duplicates;
+  // Exact calls found unsafe go, until the rest are all safe: each going can change what the
+  // others catch.
+  const cty::FullLookup full(country);
+  for (bool changed = true; changed;) {
+    changed = false;
+    PrefixIndex index;
+    for (const Candidate& candidate : candidates) index.Add(candidate);
+    for (auto candidate = candidates.begin(); candidate != candidates.end();) {
+      if (candidate->Exact && IsUnsafe(candidate->Text, index, known, full)) {
+        ++result.ExactCallsUnsafe;
+        candidate = candidates.erase(candidate);
+        changed = true;
+      } else {
+        ++candidate;
+      }
     }
   }
+  for (const Candidate& candidate : candidates) result.ExactCallsUsed += candidate.Exact;
 
   // Short to long: a prefix whose longest kept leading part already gives the same multiplier
-  // changes no lookup, so every call still finds what the whole list would give it. Main
-  // prefixes are unique, so the same multiplier means the same name and points.
-  std::vector<std::size_t> byLength = unique;
+  // and points changes no lookup, so every call still finds what the whole list would give it.
+  std::vector<std::size_t> byLength(candidates.size());
+  for (std::size_t c = 0; c < candidates.size(); ++c) byLength[c] = c;
   std::stable_sort(byLength.begin(), byLength.end(), [&](std::size_t a, std::size_t b) {
     return candidates[a].Text.size() < candidates[b].Text.size();
   });
-  std::unordered_map<std::string, std::size_t> kept;
+  PrefixIndex kept;
+  std::vector<bool> keep(candidates.size(), false);
   for (std::size_t c : byLength) {
-    const std::string& text = candidates[c].Text;
-    std::optional<std::size_t> shorter;
-    for (std::size_t length = text.size() - 1; length > 0 && !shorter; --length) {
-      const auto hit = kept.find(text.substr(0, length));
-      if (hit != kept.end()) shorter = hit->second;
-    }
-    if (shorter == candidates[c].Mult) {
+    if (kept.Find(candidates[c].Text) == std::optional<cty::Score>(candidates[c].Score)) {
       ++result.Pruned;
     } else {
-      kept.emplace(text, candidates[c].Mult);
+      kept.Add(candidates[c]);
+      keep[c] = true;
     }
   }
-  for (std::size_t c : unique) {
-    if (kept.contains(candidates[c].Text)) {
-      result.Mults[candidates[c].Mult].Kept.push_back(candidates[c].Text);
-    }
+  for (std::size_t c = 0; c < candidates.size(); ++c) {
+    if (keep[c]) result.Kept.push_back(candidates[c]);
   }
-  result.KeptTotal = kept.size();
-  if (result.KeptTotal > MaxEntries) {
-    Fail(std::to_string(result.KeptTotal) + " prefixes are needed, the log holds only " +
+  if (result.Kept.size() > MaxEntries) {
+    Fail(std::to_string(result.Kept.size()) + " prefixes are needed, the log holds only " +
          std::to_string(MaxEntries));
   }
   return result;
@@ -278,65 +183,127 @@ std::string BaseName(const std::string& path) {
 }
 
 // Headings are echoed by the log at start-up, so they stay few and within one screen line.
+// A multiplier whose entities lie on two continents has a line for each points value.
 std::string FormatList(const Conversion& conv, const std::string& sourceName) {
+  const cty::Country& country = *conv.Country;
   std::string out;
-  out += "*# Prefixes from country file " + sourceName + ", version " +
-         (conv.Version.empty() ? std::string("unknown") : conv.Version) + "\r\n";
+  out += "*# Prefixes from country file " + sourceName + ", version " + country.Version + "\r\n";
   out += "*# Country file (c) 1994- Jim Reisert AD1C, MIT licence; see ZOVIDA.LICENSE\r\n";
-  for (const Multiplier& mult : conv.Mults) {
-    if (mult.Kept.empty()) continue;
-    std::string head(1, mult.Points);
-    head += ' ';
-    head += mult.Name;
-    head.resize(2 + MaxNameLength, ' ');
-    head += ',';
-    std::string line = head;
-    for (const std::string& prefix : mult.Kept) {
-      if (line.size() + prefix.size() + 1 > MaxLineLength) {
-        out += line + "\r\n";
-        line = head;
+  for (int mult = 0; mult < static_cast<int>(country.Mults.size()); ++mult) {
+    std::vector<char> pointsSeen;
+    for (const Candidate& candidate : conv.Kept) {
+      const char points = candidate.Score.Points;
+      if (candidate.Score.Mult != mult || std::count(pointsSeen.begin(), pointsSeen.end(), points)) continue;
+      pointsSeen.push_back(points);
+      std::string head(1, points);
+      head += ' ';
+      head += country.Mults[mult];
+      head.resize(2 + MaxNameLength, ' ');
+      head += ',';
+      std::string line = head;
+      for (const Candidate& item : conv.Kept) {
+        if (item.Score != candidate.Score) continue;
+        if (line.size() + item.Text.size() + 1 > MaxLineLength) {
+          out += line + "\r\n";
+          line = head;
+        }
+        line += item.Text + ',';
       }
-      line += prefix + ',';
+      out += line + "\r\n";
     }
-    out += line + "\r\n";
   }
   return out;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || !file) Fail("cannot read " + path);
+  std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (file.bad()) Fail("cannot read " + path);
+  return contents;
+}
+
+// One call a line; '#' starts a remark line (as in MASTER.SCP).
+std::vector<std::string> ReadCalls(const std::string& path) {
+  std::vector<std::string> calls;
+  const std::string text = ReadWhole(path);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    line.erase(0, line.find_first_not_of(" \t\r"));
+    line.erase(line.find_last_not_of(" \t\r") + 1);
+    if (!line.empty() && line[0] != '#') calls.push_back(line);
+  }
+  return calls;
+}
+
+// The new list appears whole or not at all: written beside its place, synced, renamed over it.
+void WriteAtomically(const std::string& path, const std::string& bytes) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) Fail("cannot create a file beside " + path);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote <= 0) break;
+    done += static_cast<std::size_t>(wrote);
+  }
+  const bool ok = done == bytes.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+  if (close(fd) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    Fail("cannot write " + path);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: cty2zovida CTY.DAT > ZOVIDA.DAT\n";
+  std::string calls;
+  std::string output;
+  std::vector<std::string> inputs;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if ((arg == "--calls" || arg == "-o") && a + 1 < argc) {
+      (arg == "-o" ? output : calls) = argv[++a];
+    } else {
+      inputs.push_back(arg);
+    }
+  }
+  if (inputs.size() != 1 || inputs[0].starts_with("-")) {
+    std::cerr << "usage: cty2zovida [--calls MASTER.SCP] [-o ZOVIDA.DAT] CTY.DAT\n";
     return 2;
   }
-  const std::string path = argv[1];
-  std::ifstream file(path, std::ios::binary);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) || !file) {
-    std::cerr << "cty2zovida: cannot read " << path << "\n";
-    return 1;
-  }
-  const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) {
-    std::cerr << "cty2zovida: cannot read " << path << "\n";
-    return 1;
-  }
+  const std::string& path = inputs[0];
   try {
-    const Conversion conv = Convert(ParseCountryFile(contents));
-    const std::string list = FormatList(conv, BaseName(path));
-    if (std::fwrite(list.data(), 1, list.size(), stdout) != list.size() || std::fflush(stdout) != 0) {
-      std::cerr << "cty2zovida: cannot write the prefix list\n";
-      return 1;
+    std::string contents = ReadWhole(path);
+    const std::vector<std::string> known = calls.empty() ? std::vector<std::string>() : ReadCalls(calls);
+    cty::Country country;
+    try {
+      country = cty::Fold(cty::ReadCountryFile(std::move(contents)));
+    } catch (const cty::FormatError& e) {
+      Fail(path + ": " + e.what());
     }
-    std::cerr << "cty2zovida: " << conv.KeptTotal << " prefixes written; of "
-              << conv.PlainPrefixes << " plain prefixes and " << conv.ExactCallsUsed
-              << " exact calls taken, " << conv.Duplicates << " repeated and " << conv.Pruned
-              << " redundant ones dropped; " << conv.ExactCallsDropped
-              << " exact calls dropped; " << conv.MultsByExactCalls
-              << " multipliers reached by exact calls\n";
+    const Conversion conv = Convert(country, known);
+    const std::string list = FormatList(conv, BaseName(path));
+    if (!output.empty()) {
+      WriteAtomically(output, list);
+    } else if (std::fwrite(list.data(), 1, list.size(), stdout) != list.size() || std::fflush(stdout) != 0) {
+      Fail("cannot write the prefix list");
+    }
+    std::set<int> mults;
+    for (const Candidate& candidate : conv.Kept) mults.insert(candidate.Score.Mult);
+    std::cerr << "cty2zovida: " << conv.Kept.size() << " prefixes of " << mults.size()
+              << " multipliers written; of " << conv.PlainPrefixes << " plain prefixes and "
+              << conv.ExactCallsUsed + conv.ExactCallsUnsafe << " exact calls taken, "
+              << conv.Duplicates << " repeated, " << conv.Pruned << " redundant and "
+              << conv.ExactCallsUnsafe << " unsafe ones dropped; " << conv.ExactCallsDropped
+              << " exact calls of entities with prefixes left out\n";
   } catch (const std::exception& e) {
-    std::cerr << "cty2zovida: " << path << ": " << e.what() << "\n";
+    std::cerr << "cty2zovida: " << e.what() << "\n";
     return 1;
   }
   return 0;
