@@ -1,31 +1,65 @@
 #!/bin/bash
 # Regenerates data/ZOVIDA.DAT from a country file in CTY.DAT format.
-#   tools/refresh-prefix-list.sh [CTY.DAT]
-# Without an argument it takes Debian's copy (package hamradio-files). The converter is built
-# first when it is missing or older than its source; BUILD_DIR names the build tree (default
-# build/). The old list is kept when the conversion fails.
+#   tools/refresh-prefix-list.sh [--force] [CTY.DAT [ZOVIDA.DAT]]
+# Without arguments it takes Debian's copy (package hamradio-files) and checks the exact calls
+# it keeps against the MASTER.SCP beside it (CALLS names another list of calls). It shows what
+# changes against the list it replaces and keeps the old list when the conversion fails or
+# when more than MAX_LOST (default 3) multipliers would go, unless --force is given. The
+# converter is built first when it is missing or older than its source; BUILD_DIR names the
+# build tree (default build/).
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+force=no
+if [ "${1:-}" = "--force" ]; then
+  force=yes
+  shift
+fi
 cty=${1:-/usr/share/hamradio-files/cty.dat}
+list=${2:-$source_dir/data/ZOVIDA.DAT}
+calls=${CALLS:-$(dirname "$cty")/MASTER.SCP}
+max_lost=${MAX_LOST:-3}
 build_dir=${BUILD_DIR:-$source_dir/build}
 converter=$build_dir/cty2zovida
-list=$source_dir/data/ZOVIDA.DAT
 
 if [ ! -r "$cty" ]; then
   echo "refresh-prefix-list: cannot read $cty" >&2
   exit 1
 fi
 
-# One standard C++ file: compiled directly, so no configured CMake tree is needed.
-if [ ! -x "$converter" ] || [ "$source_dir/tools/cty2zovida.cpp" -nt "$converter" ]; then
+# Standard C++ files only: compiled directly, so no configured CMake tree is needed.
+if [ ! -x "$converter" ] || [ "$source_dir/tools/cty2zovida.cpp" -nt "$converter" ] ||
+  [ "$source_dir/tools/cty_file.h" -nt "$converter" ]; then
   mkdir -p "$build_dir"
   "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -o "$converter" "$source_dir/tools/cty2zovida.cpp"
 fi
 
+calls_option=()
+if [ -r "$calls" ]; then calls_option=(--calls "$calls"); fi
 tmp=$(mktemp "$list.XXXXXX")
 trap 'rm -f "$tmp"' EXIT
-"$converter" "$cty" >"$tmp"
+if ! "$converter" "${calls_option[@]}" "$cty" >"$tmp"; then
+  echo "refresh-prefix-list: $list left as it was" >&2
+  exit 1
+fi
+
+# Multiplier names (columns 3-7 of the data lines) and the number of entries of a list.
+mults() { [ -f "$1" ] && awk '/^[0-3]/ { name = substr($0, 3, 5); sub(/ +$/, "", name); print name }' "$1" | sort -u; }
+entries() { [ -f "$1" ] && awk '/^[0-3]/ { n += gsub(/,/, ",") - 1 } END { print n + 0 }' "$1" || echo 0; }
+old_mults=$(mults "$list" || true)
+new_mults=$(mults "$tmp")
+added=$(comm -13 <(echo "$old_mults") <(echo "$new_mults") | grep . || true)
+removed=$(comm -23 <(echo "$old_mults") <(echo "$new_mults") | grep . || true)
+count() { if [ -z "$1" ]; then echo 0; else echo "$1" | wc -l; fi; }
+echo "refresh-prefix-list: multipliers $(count "$old_mults") -> $(count "$new_mults")," \
+  "entries $(entries "$list") -> $(entries "$tmp")"
+echo "  added ($(count "$added")): $(echo $added)"
+echo "  removed ($(count "$removed")): $(echo $removed)"
+if [ "$(count "$removed")" -gt "$max_lost" ] && [ "$force" != yes ]; then
+  echo "refresh-prefix-list: $(count "$removed") multipliers would go; is $cty complete?" \
+    "$list left as it was (--force writes it anyway)" >&2
+  exit 1
+fi
 chmod 644 "$tmp"
 mv "$tmp" "$list"
 trap - EXIT

@@ -135,6 +135,46 @@ TEST_F(ScoringTest, AForeignStationScoresItsPrefixPointsEveryTime) {
     EXPECT_EQ(Scoring.BandMultCount[4], 5);
 }
 
+// A multiplier whose entities lie on two continents stands on two lines of the list with one
+// name: the points follow the call's own entity, the multiplier counts once by its name, also
+// when the counters are rebuilt from the log.
+TEST_F(ScoringTest, FoldedEntitiesScoreTheirOwnPointsUnderTheParentsMultiplier) {
+    LoadList(ReadFileBytes(RAVN_SOURCE_DIR "/data/ZOVIDA.DAT"));
+    struct Case {
+        const char* call;
+        int band;
+        const char* mult;
+        int points;
+    };
+    const Case cases[] = {
+        {"TA1ABC", 4, "TA   ", 1}, {"TA2XX", 4, "", 3},     // European, then Asiatic Turkey
+        {"YM3A", 3, "TA   ", 3},   {"TC1A", 3, "", 1},
+        {"IH9ABC", 4, "I    ", 3}, {"I1ABC", 4, "", 1},     // African Italy, then Italy
+        {"IT9XYZ", 3, "I    ", 1}, {"IG9A", 3, "", 3},
+        {"4U1VIC", 4, "OE   ", 1}, {"OE1ABC", 4, "", 1},    // the Vienna centre under Austria
+        {"C7A", 3, "OE   ", 1},
+    };
+    long points[7] = {};
+    for (const Case& want : cases) {
+        const QsoRecord& entry = Complete(want.call, "001", want.band);
+        EXPECT_EQ(entry.Mult, want.mult) << want.call;
+        EXPECT_EQ(entry.Points, want.points) << want.call;
+        points[want.band] += want.points;
+    }
+    const auto expectCounts = [&] {
+        EXPECT_EQ(Slots(4), (std::vector<std::string>{"TA   ", "I    ", "OE   "}));
+        EXPECT_EQ(Slots(3), (std::vector<std::string>{"TA   ", "I    ", "OE   "}));
+        EXPECT_EQ(Scoring.BandMultCount[4], 3);
+        EXPECT_EQ(Scoring.BandMultCount[3], 3);
+        EXPECT_EQ(Scoring.BandPoints[4], points[4]);
+        EXPECT_EQ(Scoring.BandPoints[3], points[3]);
+    };
+    expectCounts();
+    EXPECT_EQ(points[4], 1 + 3 + 3 + 1 + 1 + 1);
+    CountWholeLog();
+    expectCounts();
+}
+
 TEST_F(ScoringTest, ANewMultiplierIsShownInTheMultColumnOfItsRow) {
     LogView.LogRow = 3;
     Complete("EA8AA", "001");

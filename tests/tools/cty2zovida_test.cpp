@@ -2,6 +2,7 @@
 // checks the shipped data/ZOVIDA.DAT by the rules the log loads it with.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,8 +23,12 @@ namespace fs = std::filesystem;
 
 const std::string Converter = RAVN_BINARY_DIR "/cty2zovida";
 const std::string MiniCty = RAVN_SOURCE_DIR "/tests/tools/fixtures/mini_cty.dat";
+const std::string FoldedCty = RAVN_SOURCE_DIR "/tests/tools/fixtures/folded_cty.dat";
+const std::string FoldedCalls = RAVN_SOURCE_DIR "/tests/tools/fixtures/folded_calls.txt";
 const std::string ShippedList = RAVN_SOURCE_DIR "/data/ZOVIDA.DAT";
 const std::string DebianCty = "/usr/share/hamradio-files/cty.dat";
+const std::string DebianCalls = "/usr/share/hamradio-files/MASTER.SCP";
+const std::string RefreshScript = RAVN_SOURCE_DIR "/tools/refresh-prefix-list.sh";
 
 struct Entry {
   std::string Prefix;
@@ -138,7 +143,8 @@ Found Lookup(const std::vector<Entry>& table, std::string call) {
 }
 
 // The whole prefix list a country file stands for, in file order: every plain prefix, and
-// the exact calls without "/" of a multiplier that has no plain prefix.
+// the exact calls without "/" of an entity that has no plain prefix. Points follow the
+// continent of each entity, the multiplier is the DXCC parent's.
 std::vector<Entry> FullListOf(const std::string& cty) {
   const std::map<std::string, std::string> wae = {{"GM/s", "GM"}, {"TA1", "TA"}};
   struct Block {
@@ -165,27 +171,21 @@ std::vector<Entry> FullListOf(const std::string& cty) {
     if (block.Main[0] == '*') block.Main = wae.at(block.Main.substr(1));
     blocks.push_back(block);
   }
-  std::map<std::string, int> points;
-  std::set<std::string> plain;
+  std::set<std::string> home;
   for (const Block& block : blocks) {
-    for (const std::string& item : block.Items) {
-      if (item[0] != '=') plain.insert(block.Main);
-    }
-    if (points.contains(block.Main)) continue;
-    const bool home = std::count(block.Items.begin(), block.Items.end(), "SP") > 0;
-    points[block.Main] = home ? 0 : block.Continent == "EU" ? 1 : 3;
+    if (std::count(block.Items.begin(), block.Items.end(), "SP") > 0) home.insert(block.Main);
   }
   std::vector<Entry> full;
   for (const Block& block : blocks) {
+    const bool plain = std::any_of(block.Items.begin(), block.Items.end(),
+                                   [](const std::string& item) { return item[0] != '='; });
+    const int points = home.contains(block.Main) ? 0 : block.Continent == "EU" ? 1 : 3;
     for (std::string item : block.Items) {
       if (item[0] == '=') {
-        if (plain.contains(block.Main) || item.find('/') != std::string::npos ||
-            item.starts_with("=VER")) {
-          continue;
-        }
+        if (plain || item.find('/') != std::string::npos || item.starts_with("=VER")) continue;
         item.erase(0, 1);
       }
-      full.push_back({item, Padded(block.Main), points[block.Main]});
+      full.push_back({item, Padded(block.Main), points});
     }
   }
   return full;
@@ -227,15 +227,14 @@ void ExpectWellFormed(const std::string& bytes) {
   EXPECT_LE(headings, 4);
 }
 
+// A multiplier may have two lines, one per points value, when its entities lie on two
+// continents; a prefix stands once.
 void ExpectEachPrefixOnce(const PrefixList& list) {
   std::set<std::string> seen;
-  std::map<std::string, int> pointsOf;
   for (const Entry& entry : list.Entries) {
     EXPECT_TRUE(seen.insert(entry.Prefix).second) << "prefix twice: " << entry.Prefix;
     EXPECT_FALSE(entry.Prefix.empty());
     EXPECT_LE(entry.Prefix.size(), 9u) << entry.Prefix;
-    const auto [it, added] = pointsOf.emplace(entry.Name, entry.Points);
-    EXPECT_EQ(it->second, entry.Points) << "multiplier with two points values: " << entry.Name;
   }
 }
 
@@ -273,7 +272,7 @@ TEST_F(MiniCountryFile, OneMultiplierPerDxccEntityWithWaeEntitiesFolded) {
                                           Padded("UA"),  Padded("UA9"),  Padded("R1FJ"),
                                           Padded("K"),   Padded("KH6"),  Padded("VE")};
   EXPECT_EQ(names, expected);
-  EXPECT_EQ(PrefixesOf(List, "TA"), (std::vector<std::string>{"TA", "TB", "TC", "YM1"}));
+  EXPECT_EQ(PrefixesOf(List, "TA"), (std::vector<std::string>{"TA", "TB", "TC", "TA1", "TB1", "TC1", "YM1"}));
 }
 
 struct CallCase {
@@ -287,7 +286,7 @@ TEST_F(MiniCountryFile, CallsFindTheirMultiplierAndPoints) {
       {"SP5ABC", "SP", 0},      {"3Z0X", "SP", 0},       {"HF1A", "SP", 0},
       {"DL1ABC", "DL", 1},      {"DR5X", "DL", 1},       {"Y21AB", "DL", 1},
       {"GM4XYZ", "GM", 1},      {"GM0AVR", "GM", 1},     {"2M0ZET", "GM", 1},
-      {"YM1ABC", "TA", 3},      {"TA1AB", "TA", 3},      {"TC2X", "TA", 3},
+      {"YM1ABC", "TA", 1},      {"TA1AB", "TA", 1},      {"TC2X", "TA", 3},
       {"R9ABC", "UA", 1},       {"R9BC", "UA9", 3},      {"RA9AA", "UA9", 3},
       {"UA9XX", "UA9", 3},      {"UA3A", "UA", 1},       {"RI1FJ", "R1FJ", 1},
       {"3D2AB", "3D2", 3},      {"3D2CR", "3D2/c", 3},   {"3D20CR", "3D2/c", 3},
@@ -340,7 +339,7 @@ TEST_F(MiniCountryFile, CrLfInputAndRepeatedRunsGiveTheSameBytes) {
 }
 
 std::string GeneratedCty(int prefixes) {
-  std::string cty = "Testland:  1:  1:  AS:  0.00:  0.00:  0.0:  QQ:\n   ";
+  std::string cty = "Testland:  1:  1:  AS:  0.00:  0.00:  0.0:  QQ:\n   =VER20230101,\n   ";
   for (int i = 0; i < prefixes; ++i) {
     cty += "Q" + std::to_string(10000 + i) + (i + 1 < prefixes ? ",\n   " : ";\n");
   }
@@ -407,6 +406,203 @@ TEST(Cty2Zovida, FailsWithAMessageOnBadInput) {
   }
 }
 
+// Entities folded into a DXCC parent keep their own continent's points under the parent's
+// multiplier; the exact calls of an entity without prefixes stand as prefixes unless they would
+// score another known call wrongly (SY2A would take SY2APF, TX9 every TX9 call).
+TEST(FoldedEntities, TakeTheParentsMultiplierAndTheirOwnPoints) {
+  TempDir dir;
+  const ConverterRun run = RunConverter(dir, "--calls '" + FoldedCalls + "' '" + FoldedCty + "'");
+  ASSERT_TRUE(run.Ok) << run.Err;
+  const std::vector<std::string> lines = SplitCrLf(run.Out);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{"1 OE   ,OE,4U1A,4U1VIC,C7A,4U2STAYHO,", "1 HB   ,HB,", "1 I    ,4U,I,",
+                                      "3 I    ,IG9,IH9,", "1 SV   ,SV,SY,", "1 SV/a ,SV2ASP,", "1 F    ,F,TX,",
+                                      "3 FK/c ,TX0AT,", "3 TA   ,TA,TB,TC,", "1 TA   ,TC0,"}));
+  ExpectWellFormed(run.Out);
+  const PrefixList list = LoadLikeTheLog(run.Out);
+  ExpectEachPrefixOnce(list);
+  const CallCase cases[] = {
+      {"IG9ABC", "I", 3},   {"IH9X", "I", 3},   {"I1ABC", "I", 1},      {"IT9ABC", "I", 1},
+      {"IO9Y", "I", 1},     {"4U1VIC", "OE", 1}, {"C7A", "OE", 1},      {"4U1A", "OE", 1},
+      {"4U2STAYHOME", "OE", 1}, {"4U1AIDS", "OE", 1}, {"4U5X", "I", 1}, {"SV2ASP", "SV/a", 1},
+      {"SY2A", "SV", 1},    {"SY2APF", "SV", 1}, {"TX0AT", "FK/c", 3},  {"TX9", "F", 1},
+      {"TX9ABC", "F", 1},   {"TA2X", "TA", 3},  {"TC0A", "TA", 1},
+  };
+  for (const CallCase& c : cases) {
+    EXPECT_EQ(Lookup(list.Entries, c.Call), (Found{Padded(c.Name), c.Points})) << c.Call;
+  }
+  // Without calls to check against, nothing shows that SY2A takes other stations.
+  const ConverterRun alone = RunConverter(dir, "'" + FoldedCty + "'");
+  ASSERT_TRUE(alone.Ok) << alone.Err;
+  EXPECT_NE(alone.Out.find("\r\n1 SV/a ,SV2ASP,SY2A,\r\n"), std::string::npos) << alone.Out;
+}
+
+// The country file with one change; each must be refused, naming the line at fault.
+TEST(DamagedCountryFile, IsRefusedWithTheLineAndNothingWritten) {
+  const std::string good = ReadBytes(MiniCty);
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = good.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return good.substr(0, at) + to + good.substr(at + from.size());
+  };
+  const auto lines = [&](int count) {
+    std::size_t end = 0;
+    for (int i = 0; i < count; ++i) end = good.find('\n', end) + 1;
+    return good.substr(0, end);
+  };
+  const struct {
+    const char* What;
+    std::string Cty;
+    const char* Line;  // what the message must name
+  } cases[] = {
+      {"';' of the first entity lost", replaced("=SP0RAVN;", "=SP0RAVN"), "line 2:"},
+      {"';' lost before the end", replaced("VA,VE,=VER20230101;", "VA,VE,=VER20230101,"), "line 29:"},
+      {"cut after an entity line", lines(1), "line 1:"},
+      {"cut after the first entity", lines(2), "VER"},
+      {"cut after nine entities", lines(19), "VER"},
+      {"cut inside a line of prefixes", good.substr(0, good.find("DL0XYZ")), "line 9:"},
+      {"cut inside an entity line", good.substr(0, good.find("EU:   60.50")), "line 12:"},
+      {"NUL in a prefix", replaced("DA0,", std::string("D\0A0,", 5)), "line 8:"},
+      {"control byte in a prefix", replaced("DA0,", "D\x07" "A0,"), "line 8:"},
+      {"byte above 7Eh in a call", replaced("=GB0XXX", "=GB0X\xC3\x9C"), "line 11:"},
+      {"lower case in a prefix", replaced("DB,", "Db,"), "line 8:"},
+      {"lower case in an exact call", replaced("=DL0XYZ", "=DL0xYZ"), "line 9:"},
+      {"blank inside a prefix", replaced("DB,", "D B,"), "line 8:"},
+      {"empty item", replaced("DB,", ","), "line 8:"},
+      {"stray HTML line between entities", replaced("Fiji:", "<html><body>\nFiji:"), "line 3:"},
+      {"stray HTML line in a list", replaced("    Y2<51.0", "<br>\n    Y2<51.0"), "line 9:"},
+      {"HTML in a list", replaced("    Y2<51.0", "    <p>Y2<51.0"), "line 9:"},
+      {"bad continent", replaced("EU:   51.00", "EX:   51.00"), "line 7:"},
+      {"continent in lower case", replaced("EU:   51.00", "eu:   51.00"), "line 7:"},
+      {"bad continent override", replaced("TC1{EU}", "TC1{XX}"), "line 17:"},
+      {"CQ zone out of range", replaced("14:  28:  EU:   51.00", "55:  28:  EU:   51.00"), "line 7:"},
+      {"ITU zone missing", replaced("14:  28:  EU:   51.00", "14:    :  EU:   51.00"), "line 7:"},
+      {"latitude out of range", replaced("51.00:   -10.00", "151.0:   -10.00"), "line 7:"},
+      {"longitude not a number", replaced("51.00:   -10.00", "51.00:   -1O.00"), "line 7:"},
+      {"UTC offset not a number", replaced("-1.0:  DL:", "-1.x:  DL:"), "line 7:"},
+      {"main prefix in lower case", replaced("  DL:\n", "  Dl:\n"), "line 7:"},
+      {"main prefix not right before its ':'", replaced("  DL:\n", "  D :\n"), "line 7:"},
+      {"nine fields", replaced("Fed. Rep. of Germany:", "Fed. Rep.: of Germany:"), "line 7:"},
+      {"seven fields", replaced("   -1.0:  DL:", "  DL:"), "line 7:"},
+      {"text after ';'", replaced("=SP0RAVN;", "=SP0RAVN;3D2"), "line 2:"},
+      {"empty line in a list", replaced("    Y2<51.0", "\n    Y2<51.0"), "line 9:"},
+      {"CR alone", replaced("DB,", "DB\r,"), "line 8:"},
+      {"override not closed", replaced("DR(14)[28]", "DR(14[28]"), "line 8:"},
+      {"entity line indented", replaced("Fiji:", " Fiji:"), "line 3:"},
+  };
+  TempDir dir;
+  const fs::path out = dir.Path / "ZOVIDA.DAT";
+  WriteBytes(out, "old list\r\n");
+  for (const auto& c : cases) {
+    WriteBytes(dir.Path / "cty.dat", c.Cty);
+    const ConverterRun run = RunConverter(dir, "-o '" + out.string() + "' '" + (dir.Path / "cty.dat").string() + "'");
+    EXPECT_FALSE(run.Ok) << c.What;
+    EXPECT_NE(run.Err.find(c.Line), std::string::npos) << c.What << ": " << run.Err;
+    EXPECT_EQ(ReadBytes(out), "old list\r\n") << c.What;
+    const ConverterRun piped = ConvertText(dir, c.Cty);
+    EXPECT_FALSE(piped.Ok) << c.What;
+    EXPECT_TRUE(piped.Out.empty()) << c.What;
+  }
+  // Nothing but the country file, the old list and the test's own files is left behind.
+  std::set<std::string> names;
+  for (const auto& file : fs::directory_iterator(dir.Path)) names.insert(file.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"ZOVIDA.DAT", "cty.dat", "err.txt", "out.dat"}));
+}
+
+// A byte of the small country file replaced by one that is never part of an item or of a
+// number: every run is refused, or (in a name, in blanks) gives the very same list.
+TEST(DamagedCountryFile, OneByteCorruptionsFailOrChangeNothing) {
+  const std::string good = ReadBytes(MiniCty);
+  TempDir dir;
+  const ConverterRun reference = ConvertText(dir, good);
+  ASSERT_TRUE(reference.Ok) << reference.Err;
+  const std::string bad = std::string("\x00\x01\x08\x09\x0A\x0D\x1A\x1B\x7F\x80\xE1\xFF :;()[]<>{}~.\"&#!", 28);
+  std::mt19937 random(20230502);
+  int refused = 0;
+  for (int run = 0; run < 250; ++run) {
+    std::string cty = good;
+    const std::size_t at = random() % cty.size();
+    cty[at] = bad[random() % bad.size()];
+    const ConverterRun result = ConvertText(dir, cty);
+    if (result.Ok) {
+      EXPECT_TRUE(result.Out == reference.Out) << "byte " << at << " made " << int(static_cast<unsigned char>(cty[at]));
+    } else {
+      EXPECT_TRUE(result.Out.empty()) << at;
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 100);
+}
+
+TEST(Cty2Zovida, WritesTheNamedFileWholeInsteadOfTheStandardOutput) {
+  TempDir dir;
+  const fs::path out = dir.Path / "ZOVIDA.DAT";
+  WriteBytes(out, "old list\r\n");
+  const ConverterRun piped = RunConverter(dir, "'" + MiniCty + "'");
+  const ConverterRun named = RunConverter(dir, "'" + MiniCty + "' -o '" + out.string() + "'");
+  ASSERT_TRUE(named.Ok) << named.Err;
+  EXPECT_TRUE(named.Out.empty());
+  EXPECT_EQ(ReadBytes(out), piped.Out);
+  EXPECT_EQ(fs::status(out).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_NE(named.Err.find("prefixes of 12 multipliers written"), std::string::npos) << named.Err;
+}
+
+struct ScriptRun {
+  int Code = -1;
+  std::string Out;
+};
+
+// tools/refresh-prefix-list.sh on a country file in dir, rewriting dir/ZOVIDA.DAT.
+ScriptRun Refresh(const TempDir& dir, const std::string& options) {
+  const fs::path out = dir.Path / "script.txt";
+  const std::string command = "BUILD_DIR='" RAVN_BINARY_DIR "' bash '" + RefreshScript + "' " + options + " '" +
+                              (dir.Path / "cty.dat").string() + "' '" + (dir.Path / "ZOVIDA.DAT").string() +
+                              "' >'" + out.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out)};
+}
+
+TEST(RefreshPrefixList, ShowsTheChangesAndRefusesAListThatLosesManyMultipliers) {
+  TempDir dir;
+  const std::string mini = ReadBytes(MiniCty);
+  const std::string shipped = ReadBytes(ShippedList);
+  WriteBytes(dir.Path / "cty.dat", mini);
+  WriteBytes(dir.Path / "ZOVIDA.DAT", shipped);
+  // From 340 multipliers to 12: refused, the old list kept.
+  const ScriptRun many = Refresh(dir, "");
+  EXPECT_EQ(many.Code, 1) << many.Out;
+  EXPECT_NE(many.Out.find("multipliers 340 -> 12"), std::string::npos) << many.Out;
+  EXPECT_NE(many.Out.find("removed (328): 1A 1S 3A"), std::string::npos) << many.Out;
+  EXPECT_NE(many.Out.find("--force"), std::string::npos) << many.Out;
+  EXPECT_EQ(ReadBytes(dir.Path / "ZOVIDA.DAT"), shipped);
+  // Told to go on, it writes the converter's list.
+  const ScriptRun forced = Refresh(dir, "--force");
+  EXPECT_EQ(forced.Code, 0) << forced.Out;
+  const std::string mini12 = ReadBytes(dir.Path / "ZOVIDA.DAT");
+  EXPECT_EQ(mini12, ConvertText(dir, mini, "cty.dat").Out);
+  // One entity gone and one come: shown, and written.
+  WriteBytes(dir.Path / "cty.dat",
+             mini.substr(0, mini.find("Hawaii:")) +
+                 "Testland:  1:  1:  AS:  0.00:  0.00:  0.0:  QQ:\n    QQ;\n" + mini.substr(mini.find("Canada:")));
+  const ScriptRun one = Refresh(dir, "");
+  EXPECT_EQ(one.Code, 0) << one.Out;
+  EXPECT_NE(one.Out.find("multipliers 12 -> 12, entries"), std::string::npos) << one.Out;
+  EXPECT_NE(one.Out.find("added (1): QQ\n"), std::string::npos) << one.Out;
+  EXPECT_NE(one.Out.find("removed (1): KH6\n"), std::string::npos) << one.Out;
+  EXPECT_NE(ReadBytes(dir.Path / "ZOVIDA.DAT"), mini12);
+  // A damaged file leaves the list as it was.
+  const std::string before = ReadBytes(dir.Path / "ZOVIDA.DAT");
+  WriteBytes(dir.Path / "cty.dat", mini.substr(0, mini.size() - 2));
+  const ScriptRun damaged = Refresh(dir, "--force");
+  EXPECT_EQ(damaged.Code, 1) << damaged.Out;
+  EXPECT_NE(damaged.Out.find("left as it was"), std::string::npos) << damaged.Out;
+  EXPECT_EQ(ReadBytes(dir.Path / "ZOVIDA.DAT"), before);
+  std::set<std::string> names;
+  for (const auto& file : fs::directory_iterator(dir.Path)) names.insert(file.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"ZOVIDA.DAT", "cty.dat", "err.txt", "out.dat", "script.txt"}));
+}
+
 TEST(ShippedPrefixList, LoadsWithinTheTableAndScoresWellKnownCalls) {
   const std::string bytes = ReadBytes(ShippedList);
   ExpectWellFormed(bytes);
@@ -418,7 +614,10 @@ TEST(ShippedPrefixList, LoadsWithinTheTableAndScoresWellKnownCalls) {
       {"VE3ABC", "VE", 3},  {"JA1XYZ", "JA", 3},   {"UA9ABC", "UA9", 3}, {"UA2FAA", "UA2", 1},
       {"EA8XX", "EA8", 3},  {"4X1AB", "4X", 3},    {"KH6XX", "KH6", 3},  {"VP2EXX", "VP2E", 3},
       {"9A1A", "9A", 1},    {"OH0X", "OH0", 1},    {"SV9ABC", "SV9", 1}, {"ZS1AB", "ZS", 3},
-      {"SP5ABC", "SP", 0},  {"IT9ABC", "I", 1},    {"TA1AB", "TA", 3},   {"GM0AVR", "GM", 1},
+      {"SP5ABC", "SP", 0},  {"IT9ABC", "I", 1},    {"TA1AB", "TA", 1},   {"GM0AVR", "GM", 1},
+      {"TA2AB", "TA", 3},   {"YM1X", "TA", 1},     {"IG9ABC", "I", 3},   {"IH9X", "I", 3},
+      {"4U1VIC", "OE", 1},  {"C7A", "OE", 1},      {"4U1A", "OE", 1},    {"4Y1A", "OE", 1},
+      {"SY2APF", "SV", 1},  {"SY2A", "SV", 1},     {"TX9A", "F", 1},     {"G0FBJ", "GM", 1},
   };
   for (const CallCase& c : cases) {
     EXPECT_EQ(Lookup(list.Entries, c.Call), (Found{Padded(c.Name), c.Points})) << c.Call;
@@ -428,13 +627,15 @@ TEST(ShippedPrefixList, LoadsWithinTheTableAndScoresWellKnownCalls) {
 TEST(ShippedPrefixList, IsTheConverterOutputForDebiansCountryFile) {
   if (!fs::exists(DebianCty)) GTEST_SKIP() << DebianCty << " is not installed";
   TempDir dir;
-  const ConverterRun run = RunConverter(dir, "'" + DebianCty + "'");
+  // As tools/refresh-prefix-list.sh makes it: exact calls checked against MASTER.SCP.
+  const std::string calls = fs::exists(DebianCalls) ? "--calls '" + DebianCalls + "' " : "";
+  const ConverterRun run = RunConverter(dir, calls + "'" + DebianCty + "'");
   ASSERT_TRUE(run.Ok) << run.Err;
   const std::string shipped = ReadBytes(ShippedList);
   if (run.Out != shipped && SplitCrLf(run.Out)[0] != SplitCrLf(shipped)[0]) {
     GTEST_SKIP() << "installed country file is another version than the shipped list";
   }
-  EXPECT_EQ(run.Out, shipped);
+  EXPECT_TRUE(run.Out == shipped) << "data/ZOVIDA.DAT is not what tools/refresh-prefix-list.sh makes";
 }
 
 }  // namespace
