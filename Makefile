@@ -1,6 +1,8 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CONTEST ?=
 CONTEST_DIR ?= contest
@@ -8,7 +10,7 @@ BUILD_TYPE ?= Release
 # Extra cmake -D settings for every configure (the build tests use it).
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan bench clean deps test-deps bench-deps
+.PHONY: all build run test test-asan bench fuzz clean deps test-deps bench-deps fuzz-deps
 
 all: build
 
@@ -20,6 +22,9 @@ test-deps:
 
 bench-deps:
 	@bash tools/install-deps.sh --bench
+
+fuzz-deps:
+	@bash tools/install-deps.sh --fuzz
 
 # Only the logger: configuring asks for no test library and nothing else is
 # compiled. A tree configured for the tests before keeps its settings.
@@ -49,5 +54,13 @@ bench: bench-deps
 	@cmake --build $(BUILD) -j$(JOBS) --target ravn_bench
 	@$(BUILD)/ravn_bench
 
+# The readers of the .LOG, the .PAR and ZOVIDA.DAT and the key decoder under
+# libFuzzer with the sanitizers, built by clang in a tree of their own and
+# run for FUZZ_SECONDS each, all at once, from the seeds in fuzz/corpus.
+fuzz: fuzz-deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -3,6 +3,7 @@
 #   tools/install-deps.sh           running the log (make run, make install)
 #   tools/install-deps.sh --test    also the tests (make test, make test-asan)
 #   tools/install-deps.sh --bench   also the benchmarks (make bench)
+#   tools/install-deps.sh --fuzz    also the fuzz targets (make fuzz)
 #   tools/install-deps.sh --deb     also the Debian package (make deb)
 # As root it installs the Debian packages itself; otherwise it names them.
 # When an install fails it says which package or registry it could not reach.
@@ -11,8 +12,8 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-}
 case "$mode" in
-  ""|--run|--test|--bench|--deb) ;;
-  *) echo "usage: tools/install-deps.sh [--run|--test|--bench|--deb]" >&2; exit 2 ;;
+  ""|--run|--test|--bench|--fuzz|--deb) ;;
+  *) echo "usage: tools/install-deps.sh [--run|--test|--bench|--fuzz|--deb]" >&2; exit 2 ;;
 esac
 
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -37,8 +38,13 @@ if [ "$mode" = --test ]; then
   want npm            have_cmd npm
   want trustedqsl     have_pkg trustedqsl        # a Cabrillo reader
   want tlf            have_cmd tlf               # another Cabrillo reader
+  want locales        have_pkg locales           # a Latin-2 locale for the character test
 fi
 [ "$mode" = --bench ] && want libbenchmark-dev have_pkg libbenchmark-dev
+if [ "$mode" = --fuzz ]; then
+  want clang              have_cmd clang++            # the compiler of libFuzzer
+  want libclang-rt-14-dev have_pkg libclang-rt-14-dev # libFuzzer and the sanitizers' run-time
+fi
 [ "$mode" = --deb ] && want dpkg-dev have_cmd dpkg-shlibdeps
 
 if [ ${#need[@]} -gt 0 ]; then

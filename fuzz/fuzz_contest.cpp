@@ -1,0 +1,49 @@
+#include "fuzz_contest.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "core/startup.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "support/harness.h"
+
+namespace {
+
+// Made on the first run; it goes, with everything in it, when the fuzzer ends.
+void EnterFolder() {
+    static const std::unique_ptr<TempFolder> folder = std::make_unique<TempFolder>();
+}
+
+void EmptyFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        std::filesystem::remove_all(entry.path());
+}
+
+} // namespace
+
+ContestFilesText PlainContest(int entries) {
+    return {SmallPrefixList(), ParText(), SampleLog(entries)};
+}
+
+void RunContest(const ContestFilesText& files, const std::string& script,
+                const std::vector<uint8_t>& waitingKeys) {
+    EnterFolder();
+    EmptyFolder();
+    WriteFileBytes("ZOVIDA.DAT", files.prefixList);
+    WriteFileBytes("TEST.PAR", files.par);
+    if (!files.log.empty()) WriteFileBytes("TEST.LOG", files.log);
+    ResetProgramState();
+    HeadlessStart(DefaultStartUtc());
+    HeadlessType(script);
+    KeyBuffer.insert(KeyBuffer.end(), waitingKeys.begin(), waitingKeys.end());
+    try {
+        RunProgram({"TEST"});
+    } catch (const ProgramEnd&) {
+    }
+}
+
+std::string BytesText(const uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
