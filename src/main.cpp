@@ -37,6 +37,7 @@ const char* const Usage =
 // A run without the screen (the exports, the repair): its report, if any,
 // and its exit code.
 int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::vector<std::string>& args) {
+    UseSystemClock();
     try {
         run(args);
     } catch (const ProgramEnd& end) {
@@ -59,6 +60,7 @@ int RunFullScreen(const std::vector<std::string>& args) {
     if (!args.empty())
         if (const int refused = RunWithoutScreen(TakeNamedContest, args); refused != 0) return refused;
     if (!StartTerminalConsole()) {
+        DosUnlockContest();
         std::fprintf(stderr, "ravnlog: the standard input and output must be a terminal\n");
         return 1;
     }
@@ -89,7 +91,6 @@ int main(int argc, char** argv) {
             std::fputs(Usage, stderr);
             return 2;
         }
-        UseSystemClock();
         return RunWithoutScreen([](const std::vector<std::string>& a) { RunExportCommand(a[1], a[2]); }, args);
     }
     if (!args.empty() && args[0] == "--repair") {

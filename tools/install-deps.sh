@@ -31,6 +31,7 @@ want libncurses-dev have_pkg libncurses-dev
 if [ "$mode" = --test ]; then
   want libgtest-dev   have_pkg libgtest-dev      # the unit tests
   want tmux           have_cmd tmux              # the whole-program tests
+  want strace         have_cmd strace            # the folder-sync test
   want mandoc         have_cmd mandoc            # the man page lint
   want dpkg-dev       have_cmd dpkg-shlibdeps    # the package test
   want hamradio-files have_pkg hamradio-files    # the country file for the converter tests
