@@ -9,8 +9,14 @@ CONTEST_DIR ?= contest
 BUILD_TYPE ?= Release
 # Extra cmake -D settings for every configure (the build tests use it).
 CMAKE_FLAGS ?=
+# make install / make uninstall: the prefix, and a staging folder before it.
+PREFIX ?= /usr/local
+DESTDIR ?=
+# make deb: the package's own tree, built for /usr.
+DEB_BUILD ?= build-deb
 
-.PHONY: all build run test test-asan bench fuzz clean deps test-deps bench-deps fuzz-deps
+.PHONY: all build run test test-asan bench fuzz clean deps test-deps bench-deps fuzz-deps deb-deps \
+	install uninstall deb
 
 all: build
 
@@ -25,6 +31,9 @@ bench-deps:
 
 fuzz-deps:
 	@bash tools/install-deps.sh --fuzz
+
+deb-deps:
+	@bash tools/install-deps.sh --deb
 
 # Only the logger: configuring asks for no test library and nothing else is
 # compiled. A tree configured for the tests before keeps its settings.
@@ -62,5 +71,30 @@ fuzz: fuzz-deps
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The binary to PREFIX/bin, the prefix list and its licence to
+# PREFIX/share/ravnlog, the man page to PREFIX/share/man/man1.
+install: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target ravnlog manpage
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# Removes exactly the files that the last make install from this tree wrote
+# (under the same DESTDIR), and the share/ravnlog folder when it is left empty.
+MANIFEST = $(BUILD)/install_manifest.txt
+uninstall:
+	@test -f $(MANIFEST) || { echo "make uninstall: nothing was installed from $(BUILD)"; exit 1; }
+	@while IFS= read -r file || [ -n "$$file" ]; do \
+	  echo "-- Removing: $(DESTDIR)$$file"; rm -f "$(DESTDIR)$$file"; \
+	done < $(MANIFEST)
+	@folder=$$(sed -n 's|/ZOVIDA.DAT$$||p' $(MANIFEST)); \
+	  if [ -n "$$folder" ]; then rmdir "$(DESTDIR)$$folder" 2>/dev/null || true; fi
+
+# A Debian package of the logger; its name is printed.
+deb: deb-deps
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(DEB_BUILD) -j$(JOBS) --target ravnlog manpage
+	@cd $(DEB_BUILD) && cpack -G DEB >/dev/null
+	@ls $(DEB_BUILD)/*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -33,10 +33,19 @@ foreach(script ${RAVN_TMUX_TESTS})
   set_tests_properties(tmux.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL FALSE)
 endforeach()
 
-# Build, install and package checks: one shell script each, run on this tree.
-file(GLOB RAVN_PACKAGING_TESTS CONFIGURE_DEPENDS tests/packaging/*_test.sh)
-foreach(script ${RAVN_PACKAGING_TESTS})
-  get_filename_component(name ${script} NAME_WE)
-  add_test(NAME packaging.${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-  set_tests_properties(packaging.${name} PROPERTIES TIMEOUT 300)
-endforeach()
+# Build, install and package checks, one shell script each. The install and
+# package tests work in the release tree that packaging.run_build_test makes
+# (one at a time); all of them build their own, so the sanitizer build
+# leaves them out.
+if(NOT RAVN_SANITIZE)
+  file(GLOB RAVN_PACKAGING_TESTS CONFIGURE_DEPENDS tests/packaging/*_test.sh)
+  foreach(script ${RAVN_PACKAGING_TESTS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME packaging.${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+    set_tests_properties(packaging.${name} PROPERTIES TIMEOUT 300)
+  endforeach()
+  set_tests_properties(packaging.run_build_test PROPERTIES
+    FIXTURES_SETUP packaging_tree RESOURCE_LOCK packaging_tree)
+  set_tests_properties(packaging.install_test packaging.deb_test PROPERTIES
+    FIXTURES_REQUIRED packaging_tree RESOURCE_LOCK packaging_tree)
+endif()

@@ -24,7 +24,7 @@ const char* const Usage =
     "A contest log for short-wave listeners. CONTEST names the contest's files\n"
     "CONTEST.PAR and CONTEST.LOG in the current folder (at most 8 characters);\n"
     "without it the stored contests are listed and a name is asked for.\n"
-    "The prefix list ZOVIDA.DAT must be in the current folder.\n"
+    "The prefix list is ZOVIDA.DAT in the current folder, else the installed one.\n"
     "\n"
     "  --export cabrillo|adif CONTEST  write CONTEST.CBR or CONTEST.ADI from the\n"
     "                                  stored log and print the file's name\n"

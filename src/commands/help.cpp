@@ -38,7 +38,7 @@ const char* const HelpText[32] = {
     "Alt-S              -  search CALL and #QSO field in the entire log", // 28
     "Alt-M              -  scren save", // 29
     "", // 30
-    "Always newest version at:              https://ravnlog.example.org", // 31
+    "Always newest version at:              man ravnlog", // 31
 };
 
 namespace {

@@ -16,6 +16,7 @@
 #include "core/log_table.h"
 #include "core/log_window.h"
 #include "exports/cabrillo.h"
+#include "platform/data_files.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
 #include "scoring/prefix_table.h"
@@ -33,8 +34,6 @@ const char* const LogHeader = "BAND\xCDUTC\xCD\xCD" "CALL\xCD\xCD\xCD\xCD\xCD\xC
 
 // Row 25 of the key hint area.
 const char* const MakersNotice = "  (c) ravnlog team";
-
-const char* const PrefixFileName = "ZOVIDA.DAT";
 
 // A text that would reach the window's last column is written up to the
 // column before it, the last character put there directly: a character
@@ -83,12 +82,20 @@ void RunProgram(const std::vector<std::string>& args) {
     ClrScr();
     ClearScoring();
     AllocateLog(); // it sets LogCapacity: no free-memory measure exists here
+    // The folder's own list wins; without one the installed list is used,
+    // and the first start-up line names it.
+    std::string prefixFile = PrefixFileName;
     if (!DosFileExists(PrefixFileName)) {
-        WriteText(std::string(PrefixFileName) + " - missing-program aborted..");
+        prefixFile = InstalledDataFile(PrefixFileName);
+        if (prefixFile.empty()) {
+            WriteText(std::string(PrefixFileName) + " - missing-program aborted..");
+            WriteLn();
+            DosExit(0);
+        }
+        WriteText("No " + std::string(PrefixFileName) + " in this folder; using " + prefixFile);
         WriteLn();
-        DosExit(0);
     }
-    LoadPrefixTable();
+    LoadPrefixTable(prefixFile);
     Log.CursorIndex = 1;
     Log.NextIndex = 1;
     LogView.LogRow = 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/data_files.h"
 #include "platform/dos.h"
 #include "platform/program_end.h"
 
@@ -149,6 +150,7 @@ void HeadlessStart(int64_t utcMicros) {
     SetTerminationHandler(nullptr);
     DosFaults = DosFaultPlan{};
     DosUnlockContest();
+    DataFolders.clear(); // nothing installed, whatever this machine holds
     DosRandomize(0);
     RunErrorReport.clear();
 }

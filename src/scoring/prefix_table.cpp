@@ -11,7 +11,6 @@ PrefixTableState Prefixes;
 
 namespace {
 
-constexpr const char* PrefixFileName = "ZOVIDA.DAT";
 constexpr std::size_t LineWidth = 255;
 constexpr std::size_t ItemWidth = 9;
 constexpr std::size_t CallWidth = 14;
@@ -38,13 +37,13 @@ void IndexPrefixTable() {
 
 void ResetPrefixTable() { Prefixes = PrefixTableState{}; }
 
-void LoadPrefixTable() {
+void LoadPrefixTable(const std::string& path) {
     ResetPrefixTable();
     Prefixes.PrefixTable.reserve(MaxPrefixes);
     long dropped = 0;
     // An item runs on over the end of a data line into the next one.
     std::string item;
-    TextReader file = OpenTextFile(PrefixFileName, "LoadPrefixTable");
+    TextReader file = OpenTextFile(path, "LoadPrefixTable");
     while (!TextEof(file)) {
         const std::string line = ReadTextLine(file, LineWidth);
         if (line.size() >= 2 && line[1] == '#') {

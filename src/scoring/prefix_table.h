@@ -33,7 +33,11 @@ struct PrefixTableState {
 };
 extern PrefixTableState Prefixes;
 
-void LoadPrefixTable();
+// The list's name in the contest folder.
+constexpr const char* PrefixFileName = "ZOVIDA.DAT";
+
+// Reads the list from `path` (the folder's own ZOVIDA.DAT, or an installed one).
+void LoadPrefixTable(const std::string& path = PrefixFileName);
 // Sets Mult and Points of log entry index from its Call.
 void LookupPrefix(int index);
 // The text to look up for a call holding "/"; false for a mobile suffix

@@ -64,6 +64,8 @@ TEST(HelpText, ThirtyOneLinesOfAtMostSeventy) {
     for (int line = 1; line <= 31; ++line) EXPECT_LE(std::strlen(HelpText[line]), 70u) << line;
     EXPECT_STREQ(HelpText[30], "");
     EXPECT_EQ(std::string(HelpText[31]).substr(0, 39), "Always newest version at:" + std::string(14, ' '));
+    // The address is the installed man page.
+    EXPECT_STREQ(HelpText[31] + 39, "man ravnlog");
     for (int line : {1, 13}) {
         const std::string text = HelpText[line];
         EXPECT_EQ(text.substr(text.size() - 3), "\x18,\x19") << line;

@@ -1,0 +1,15 @@
+// The files installed with the program (the shipped prefix list), for a
+// contest folder that has no copy of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folders searched, in order. In the program: share/ravnlog beside the
+// running binary's bin folder (so a copy installed anywhere, or under a
+// staging DESTDIR, finds its own list), then the data folder of the prefix
+// it was built for. The headless console has none; tests set their own.
+extern std::vector<std::string> DataFolders;
+
+// The path of the first regular file `name` in DataFolders, "" when none is.
+std::string InstalledDataFile(const std::string& name);
