@@ -1,5 +1,6 @@
 // ravnlog: a contest log for short-wave listeners.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,12 +12,13 @@
 #include "exports/export_command.h"
 #include "platform/keys_diagnostic.h"
 #include "platform/program_end.h"
+#include "platform/rig_link.h"
 #include "platform/terminal_console.h"
 
 namespace {
 
 const char* const Usage =
-    "Usage: ravnlog [CONTEST]\n"
+    "Usage: ravnlog [--rig HOST[:PORT]] [CONTEST]\n"
     "       ravnlog --export cabrillo|adif CONTEST\n"
     "       ravnlog --repair CONTEST\n"
     "       ravnlog --keys | --help | --version\n"
@@ -30,6 +32,9 @@ const char* const Usage =
     "                                  stored log and print the file's name\n"
     "  --repair CONTEST  cut a CONTEST.LOG whose last record is torn to its whole\n"
     "                    records, keeping the file as it was in CONTEST.LOG.torn\n"
+    "  --rig HOST[:PORT]  follow the band and mode of the receiver behind a\n"
+    "                     Hamlib rigctld at HOST (port 4532 unless given);\n"
+    "                     also from RAVNLOG_RIG, which the option overrides\n"
     "  --keys      print the code of every key pressed (Ctrl-C ends)\n"
     "  --help      this text\n"
     "  --version   the version\n";
@@ -99,6 +104,20 @@ int main(int argc, char** argv) {
             return 2;
         }
         return RunWithoutScreen([](const std::vector<std::string>& a) { RunRepairCommand(a[1]); }, args);
+    }
+    const char* rigFromEnvironment = std::getenv("RAVNLOG_RIG");
+    std::string rig = rigFromEnvironment != nullptr ? rigFromEnvironment : "";
+    if (!args.empty() && args[0] == "--rig") {
+        if (args.size() < 2) {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+        rig = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (std::string error; !rig.empty() && !StartReceiverLink(rig, error)) {
+        std::fprintf(stderr, "ravnlog: %s\n", error.c_str());
+        return 2;
     }
     if (!args.empty() && args[0].rfind("--", 0) == 0) {
         std::fprintf(stderr, "ravnlog: unknown option %s\n", args[0].c_str());

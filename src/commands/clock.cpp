@@ -61,6 +61,18 @@ std::string TwoDigits(int value) {
     return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
+// A lost or returned receiver link stands in the clock's cells for a few
+// refreshes: the one place that is written over whatever covers it.
+constexpr int NoteRefreshes = 5;
+
+void ShowReceiverNote() {
+    if (Clock.NoteRefreshes > 0) --Clock.NoteRefreshes;
+    const ReceiverNote note = TakeReceiverNote();
+    if (note == ReceiverNote::None) return;
+    Clock.NoteText = note == ReceiverNote::Lost ? "RIG LOST" : "RIG OK  ";
+    Clock.NoteRefreshes = NoteRefreshes;
+}
+
 } // namespace
 
 // Ticks reach the handler only while the program waits, never in the middle
@@ -71,7 +83,9 @@ void TickHandler() {
     if (Clock.WorkTimerOn && StationParams.WorkTicks < INT32_MAX) ++StationParams.WorkTicks;
     if (Clock.TickDivider > 9) {
         Clock.ClockText = MakeClockText();
-        for (int i = 0; i < 8; ++i) VideoRam[(ClockCell + i) * 2] = static_cast<uint8_t>(Clock.ClockText[i]);
+        ShowReceiverNote();
+        const std::string& shown = Clock.NoteRefreshes > 0 ? Clock.NoteText : Clock.ClockText;
+        for (int i = 0; i < 8; ++i) VideoRam[(ClockCell + i) * 2] = static_cast<uint8_t>(shown[i]);
         Clock.TickDivider = 0;
     }
 }

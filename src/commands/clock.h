@@ -10,6 +10,8 @@ struct ClockState {
     std::string ClockText;
     TickVector SavedTimerVector = nullptr;
     bool WorkTimerOn = true;
+    std::string NoteText;  // "RIG LOST" or "RIG OK", shown instead of the time
+    int NoteRefreshes = 0; // clock refreshes the note still stands
 };
 extern ClockState Clock;
 

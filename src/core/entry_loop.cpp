@@ -142,9 +142,12 @@ Step EditCtrlStep() {
             return Step::ShowEntryLine;
         }
         if (OnNewEntry()) {
+            // Band and mode as they are now: the receiver may have moved
+            // while the exchange was typed, and the mode count goes by it.
             Entry().Utc = CurrentTimeText();
             Entry().Date = CurrentDateText();
             Entry().Band = BandLabels[Log.CurrentBand];
+            Entry().Mode = ModeLetters[Log.CurrentMode];
             WriteAt(9, Entry().Utc.view());
         }
         return Step::CompleteEntry;

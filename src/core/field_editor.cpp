@@ -234,16 +234,26 @@ void ToggleInsertMode() {
 }
 
 // A key as both editors test it: an ordinary key upper-cased, or the scan
-// code that follows the 0 of an extended key.
+// code that follows the 0 of an extended key; or news from the receiver.
 struct EditKey {
     bool extended;
     int code;
+    bool receiver = false;
 };
 
 EditKey ReadEditKey() {
-    const int key = ReadKey();
+    const int key = ReadKeyOrReceiver();
+    if (key == ReceiverChanged) return {false, 0, true};
     if (key == 0) return {true, ReadKey()};
     return {false, UpperChar(static_cast<char>(key))};
+}
+
+// The receiver changes what new entries get; the editing goes on where it was.
+template <int N>
+int ReceiverChange(const Field<N>& field) {
+    FollowReceiver();
+    PlaceCursor(field);
+    return EditPending;
 }
 
 // Enter, Tab and Space end either editor with the same result.
@@ -259,6 +269,7 @@ int EndingResult(char c) {
 // One key of the call field; the result, or EditPending to go on.
 int CallFieldKey(const Field<14>& field) {
     const EditKey key = ReadEditKey();
+    if (key.receiver) return ReceiverChange(field);
     if (!key.extended) {
         const char c = static_cast<char>(key.code);
         if (const int ending = EndingResult(c); ending != EditPending) return ending;
@@ -304,6 +315,7 @@ int CallFieldKey(const Field<14>& field) {
 
 int CtrlFieldKey(const Field<5>& field) {
     const EditKey key = ReadEditKey();
+    if (key.receiver) return ReceiverChange(field);
     if (!key.extended) {
         const char c = static_cast<char>(key.code);
         if (const int ending = EndingResult(c); ending != EditPending) return ending;
@@ -458,6 +470,28 @@ void ChangeMode(int scanCode) {
         Log.CurrentMode = mode;
     else
         LogEntry(Log.CursorIndex).Mode = ModeLetters[mode];
+}
+
+// The receiver's band and mode become those of new entries, as the band and
+// mode keys make them on the entry being typed: the statistics show the
+// band, the entry being typed shows both. An old entry under the cursor
+// keeps its own.
+void FollowReceiver() {
+    ReceiverReport report;
+    if (!TakeReceiverReport(report)) return;
+    if (report.mode != 0) Log.CurrentMode = report.mode;
+    if (report.band != 0 && report.band != Log.CurrentBand) {
+        Log.CurrentBand = report.band;
+        ShowStatistics(Log.NextIndex - 1);
+    }
+    if (!OnNewEntry()) return;
+    QsoRecord& entry = LogEntry(Log.CursorIndex);
+    entry.Band = BandLabels[Log.CurrentBand];
+    entry.Mode = ModeLetters[Log.CurrentMode];
+    GotoXY(5, LogView.LogRow);
+    WriteText(entry.Band.str() + " ");
+    GotoXY(49, LogView.LogRow);
+    WriteText(entry.Mode.view());
 }
 
 void ResetEditorState() { Editor = EditorState{}; }

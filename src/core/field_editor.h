@@ -36,4 +36,5 @@ void ShowProvinceHint(std::string_view text);
 void WipeEntry();
 void ChangeBand(int scanCode);
 void ChangeMode(int scanCode);
+void FollowReceiver(); // the receiver's latest band and mode, if it reported any
 void ResetEditorState();

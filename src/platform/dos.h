@@ -166,3 +166,19 @@ uint32_t DosRandom(uint32_t range);   // uniform 0 .. range - 1, fixed seed at s
 // The program's orderly end for SIGTERM and SIGHUP (save and quit), called at
 // the next wait after the signal arrived.
 void SetTerminationHandler(void (*handler)());
+
+// ---- The receiver under remote control (ravnlog --rig): the band and mode
+// it is tuned to, as reports that wait until the program takes them.
+struct ReceiverReport {
+    int band = 0; // BandIndex 1..6 the receiver has moved into; 0: no change
+    int mode = 0; // ModeIndex 1..2; 0: no change
+};
+// True, with every change since the last report taken, when there is one.
+bool TakeReceiverReport(ReceiverReport& report);
+bool ReceiverReportWaiting();
+// The link to the receiver was lost, or is back: each told once.
+enum class ReceiverNote { None, Lost, Back };
+ReceiverNote TakeReceiverNote();
+// ReadKey, but ReceiverChanged when no key waits and a receiver report does.
+constexpr int ReceiverChanged = -1;
+int ReadKeyOrReceiver();

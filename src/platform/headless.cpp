@@ -10,6 +10,7 @@
 #include "platform/data_files.h"
 #include "platform/dos.h"
 #include "platform/program_end.h"
+#include "platform/rig_link.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ struct ScriptKey {
     std::vector<uint8_t> bytes; // empty: a pause of waitMs
     int arrival = -1;           // -1 typed on a wait, 0 ahead, >0 ms after the previous key
     int waitMs = 0;
+    bool fromReceiver = false; // <rig:HZ:MODE>: the receiver answers that
+    RigAnswer answer;
 };
 
 std::deque<ScriptKey> Script;
@@ -100,6 +103,11 @@ void HeadlessPoll(int timeoutMs, bool waitingForKey) {
     if (waitingForKey) {
         if (Script.empty()) throw ProgramEnd{ScriptRanDry};
         const ScriptKey& head = Script.front();
+        if (head.fromReceiver) {
+            PostRigAnswer(head.answer);
+            Script.pop_front();
+            return;
+        }
         if (head.bytes.empty()) {
             const int64_t until = VirtualMono + head.waitMs * 1000LL;
             Script.pop_front();
@@ -151,6 +159,7 @@ void HeadlessStart(int64_t utcMicros) {
     DosFaults = DosFaultPlan{};
     DosUnlockContest();
     DataFolders.clear(); // nothing installed, whatever this machine holds
+    ResetReceiver();
     DosRandomize(0);
     RunErrorReport.clear();
 }
@@ -170,6 +179,14 @@ void HeadlessType(const std::string& script) {
             }
             if (name.rfind("after:", 0) == 0) {
                 arrival = std::stoi(name.substr(6));
+                continue;
+            }
+            if (name.rfind("rig:", 0) == 0) {
+                const std::size_t colon = name.find(':', 4);
+                key.fromReceiver = true;
+                key.answer.hz = std::stoll(name.substr(4, colon - 4));
+                if (colon != std::string::npos) key.answer.mode = name.substr(colon + 1);
+                Script.push_back(key);
                 continue;
             }
             if (name.rfind("wait:", 0) == 0) {

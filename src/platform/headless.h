@@ -9,6 +9,8 @@
 // <ahead> it is already in the buffer when the key before it is read;
 // <after:N> it arrives N ms after the key before it was read.
 // <wait:N> lets N ms pass when the program next waits for a key.
+// <rig:HZ:MODE> the receiver answers HZ and MODE (0 or nothing: an error)
+// when the program next waits for a key.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,13 @@
 // The keyboard buffer and every wait of the program: while it waits for a
-// key or in a delay, the screen is shown, due timer ticks are delivered and
-// a termination request is served.
+// key or in a delay, the screen is shown, due timer ticks are delivered,
+// the receiver link does what it has due and a termination request is
+// served.
+#include <algorithm>
 #include <csignal>
 
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/rig_link.h"
 
 ConsoleBackend Backend;
 std::deque<uint8_t> KeyBuffer;
@@ -21,6 +24,28 @@ bool TerminationRunning = false;
 
 void ShowScreen() {
     if (Backend.present) Backend.present();
+}
+
+// A wait ends for the next timer tick or for what the receiver link has due.
+int MillisecondsToNextEvent() {
+    const int tick = MillisecondsToNextTick();
+    const int receiver = MillisecondsToReceiver();
+    if (tick < 0) return receiver;
+    return receiver < 0 ? tick : std::min(tick, receiver);
+}
+
+int WaitForKey(bool orReceiver) {
+    for (;;) {
+        DeliverPendingEvents();
+        if (!KeyBuffer.empty()) {
+            const uint8_t key = KeyBuffer.front();
+            KeyBuffer.pop_front();
+            return key;
+        }
+        if (orReceiver && ReceiverReportWaiting()) return ReceiverChanged;
+        ShowScreen();
+        Backend.pollInput(MillisecondsToNextEvent(), true);
+    }
 }
 
 } // namespace
@@ -61,6 +86,7 @@ void DeliverPendingEvents() {
         TerminationHandler(); // saves and ends the program; does not return
     }
     if (TerminationRequested && !TerminationHandler) DosExit(0);
+    ServiceReceiverLink();
     const int64_t now = TickNumberAt(Backend.monoMicros());
     while (DeliveredTick < now) {
         ++DeliveredTick;
@@ -78,18 +104,9 @@ bool KeyPressed() {
     return !KeyBuffer.empty();
 }
 
-int ReadKey() {
-    for (;;) {
-        DeliverPendingEvents();
-        if (!KeyBuffer.empty()) {
-            const uint8_t key = KeyBuffer.front();
-            KeyBuffer.pop_front();
-            return key;
-        }
-        ShowScreen();
-        Backend.pollInput(MillisecondsToNextTick(), true);
-    }
-}
+int ReadKey() { return WaitForKey(false); }
+
+int ReadKeyOrReceiver() { return WaitForKey(true); }
 
 void Delay(int milliseconds) {
     const int64_t end = Backend.monoMicros() + static_cast<int64_t>(milliseconds) * 1000;
@@ -99,8 +116,8 @@ void Delay(int milliseconds) {
         const int64_t left = end - Backend.monoMicros();
         if (left <= 0) break;
         int wait = static_cast<int>((left + 999) / 1000);
-        const int tick = MillisecondsToNextTick();
-        if (tick >= 0 && tick < wait) wait = tick;
+        const int next = MillisecondsToNextEvent();
+        if (next >= 0 && next < wait) wait = next;
         Backend.pollInput(wait, false);
     }
 }
