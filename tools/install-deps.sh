@@ -40,6 +40,7 @@ if [ "$mode" = --test ]; then
   want trustedqsl     have_pkg trustedqsl        # a Cabrillo reader
   want tlf            have_cmd tlf               # another Cabrillo reader
   want locales        have_pkg locales           # a Latin-2 locale for the character test
+  want libhamlib-utils have_cmd rigctld          # the receiver link tests
 fi
 [ "$mode" = --bench ] && want libbenchmark-dev have_pkg libbenchmark-dev
 if [ "$mode" = --fuzz ]; then
