@@ -8,9 +8,8 @@ tmux_open "$@"
 write_contest
 ravnlog_start --status
 
-tmux_send -H 1b 5b 32 30 30 7e
-tmux_send "dl2"
-tmux_send Enter
+# ESC [ 200 ~, then d l 2 and Enter, in one write.
+tmux_send -H 1b 5b 32 30 30 7e 64 6c 32 0d
 # The paste wait is 300 ms without a byte; keys typed after it act.
 sleep 0.6
 tmux_send "abc" Enter Enter "7" Enter
