@@ -33,6 +33,7 @@ void WriteText(const char* text) {
 
 void Restore() {
     WriteText(TerminalKeyModesOff);
+    WriteText(TerminalRestoreModes);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &SavedModes);
 }
 
@@ -70,6 +71,7 @@ int RunKeysDiagnostic() {
     termios raw = SavedModes;
     MakeRawModes(raw);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    WriteText(TerminalSaveModes);
     WriteText(TerminalKeyModesOn);
     WriteText("Press keys to see their codes; Ctrl-C ends.\r\n");
 

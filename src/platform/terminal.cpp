@@ -32,7 +32,13 @@
 #include "platform/cp437.h"
 
 const char TerminalKeyModesOn[] = "\x1b[>4;1m\x1b[?1036h\x1b[?2004h\x1b[>1u";
-const char TerminalKeyModesOff[] = "\x1b[<u\x1b[?2004l\x1b[?1036l\x1b[>4;0m";
+// kitty's key modes are a stack and modifyOtherKeys has a reset of its own;
+// meta-sends-escape is left to the restore of the private modes below, as
+// forcing it off would change the Alt key of a terminal that had it on.
+// Bracketed paste is switched off where that restore is not understood.
+const char TerminalKeyModesOff[] = "\x1b[<u\x1b[?2004l\x1b[>4m";
+const char TerminalSaveModes[] = "\x1b[?1;7;12;25;66;1036;2004s";
+const char TerminalRestoreModes[] = "\x1b[?1;7;12;25;66;1036;2004r";
 
 namespace {
 
@@ -41,9 +47,12 @@ constexpr int Rows = 25;
 constexpr int RowBytes = Columns * 2;
 constexpr int VideoBytes = Rows * RowBytes;
 
-// DECSCUSR shapes; the PC's cursor blinks.
+// DECSCUSR shapes; the PC's cursor blinks. 0 is the terminal's own shape.
 constexpr int BlinkingBlock = 1;
 constexpr int BlinkingUnderline = 3;
+constexpr char DefaultCursorShape[] = "\x1b[0 q";
+// DECSCUSR for terminals known to have it whose terminfo entry lacks Ss.
+constexpr char CursorStyleSequence[] = "\x1b[%p1%d q";
 
 constexpr short PcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -69,8 +78,10 @@ struct TerminalState {
     termios savedModes{};
     bool modesSaved = false;
     struct sigaction savedWinch {};
-    const char* cursorStyle = nullptr; // terminfo Ss
-    const char* cursorReset = nullptr; // terminfo Se
+    const char* cursorStyle = nullptr; // terminfo Ss, or DECSCUSR where known
+    bool styleSent = false;            // the cursor's shape was changed
+    bool noAlternateScreen = false;    // the last frame would stay on the screen
+    bool suspended = false;            // given back for a stop (SIGTSTP)
     Glyph glyphs[256]{};
     CellLook looks[256]{};
     uint8_t video[VideoBytes]{};
@@ -90,9 +101,15 @@ struct TerminalState {
 
 TerminalState Term;
 volatile sig_atomic_t ResizePending = 0;
+volatile sig_atomic_t SuspendPending = 0;
+volatile sig_atomic_t ResumePending = 0;
+struct sigaction SavedStop {};
+struct sigaction SavedContinue {};
 bool CloseAtExit = false;
 
 void NoteResize(int) { ResizePending = 1; }
+void NoteSuspend(int) { SuspendPending = 1; }
+void NoteResume(int) { ResumePending = 1; }
 
 void WriteAll(const char* data, std::size_t count) {
     while (count > 0) {
@@ -278,9 +295,11 @@ void Draw() {
     wmove(stdscr, std::clamp(Term.cursorRow, 0, Rows - 1), std::clamp(Term.cursorColumn, 0, Columns - 1));
     wrefresh(stdscr);
     PassOutput();
-    if (shapeChanged && Term.shape != CursorShape::Hidden && Term.cursorStyle != nullptr)
+    if (shapeChanged && Term.shape != CursorShape::Hidden && Term.cursorStyle != nullptr) {
         WriteAll(tiparm(Term.cursorStyle,
                         Term.shape == CursorShape::Block ? BlinkingBlock : BlinkingUnderline));
+        Term.styleSent = true;
+    }
     Term.sentShape = Term.shape;
     Term.shapeSent = true;
 }
@@ -296,6 +315,12 @@ void RestoreEnvironment(const char* name, const std::optional<std::string>& valu
     else unsetenv(name);
 }
 
+void RestoreSignals() {
+    sigaction(SIGWINCH, &Term.savedWinch, nullptr);
+    sigaction(SIGTSTP, &SavedStop, nullptr);
+    sigaction(SIGCONT, &SavedContinue, nullptr);
+}
+
 void ReleaseScreen() {
     if (Term.screen != nullptr) delscreen(Term.screen);
     if (Term.cursesOut != nullptr) std::fclose(Term.cursesOut);
@@ -306,17 +331,94 @@ void ReleaseScreen() {
     Term.bufferFd = -1;
 }
 
+// A cursor-style sequence for terminals that take DECSCUSR even where their
+// terminfo entry does not say so (kitty, urxvt).
+const char* CursorStyleOf(const char* termName) {
+    const char* style = TerminfoString("Ss");
+    if (style != nullptr || termName == nullptr) return style;
+    const std::string_view name = termName;
+    return name.starts_with("xterm") || name.starts_with("rxvt-unicode") ? CursorStyleSequence : nullptr;
+}
+
+// The Linux console has no alternate screen, nor has GNU screen unless told
+// to (its altscreen setting is off by default).
+bool LacksAlternateScreen(const char* termName) {
+    if (TerminfoString("smcup") == nullptr) return true;
+    return std::getenv("STY") != nullptr && termName != nullptr && std::string_view(termName).starts_with("screen");
+}
+
+// Takes the terminal: its private modes saved first (where the terminal
+// can), then full screen, raw mode, the keypad sending Enter as Enter, and
+// the key modes. Also after a stop, when the screen is drawn again whole.
+void TakeTerminal() {
+    WriteAll(TerminalSaveModes);
+    keypad(stdscr, TRUE); // tmux's keypad Enter is LF in normal mode
+    clearok(curscr, TRUE);
+    wrefresh(stdscr); // enters the alternate screen
+    PassOutput();
+    if (Term.modesSaved) EnterRawMode();
+    WriteAll(TerminalKeyModesOn);
+    // A terminal that misreads one of the requests may move its cursor.
+    clearok(curscr, TRUE);
+    Term.drawnValid = false;
+    Term.shapeSent = false;
+}
+
+// Gives the terminal back as it was found: key modes off, the cursor's own
+// shape, normal screen (cleared first where there is no other), the saved
+// private modes and the cooked modes.
+void GiveBackTerminal() {
+    PassOutput();
+    WriteAll(TerminalKeyModesOff);
+    if (Term.styleSent) WriteAll(DefaultCursorShape);
+    Term.styleSent = false;
+    curs_set(1);
+    endwin();
+    PassOutput();
+    const char* clearScreen = TerminfoString("clear");
+    if (Term.noAlternateScreen && clearScreen != nullptr) WriteAll(clearScreen);
+    WriteAll(TerminalRestoreModes);
+    if (Term.modesSaved) tcsetattr(Term.inFd, TCSADRAIN, &Term.savedModes);
+}
+
+// A stop asked for from outside (SIGTSTP): the terminal is given back, the
+// process stops, and once continued it takes the terminal again. A plain
+// SIGCONT after a stop that did not come this way (SIGSTOP) finds the
+// terminal as the shell left it: it is taken again the same way.
+void ServeJobControl() {
+    if (SuspendPending) {
+        SuspendPending = 0;
+        GiveBackTerminal();
+        Term.suspended = true;
+        raise(SIGSTOP); // SIGTSTP would be ignored in an orphaned process group
+        sigset_t continued;
+        sigemptyset(&continued);
+        sigaddset(&continued, SIGCONT);
+        const timespec now{0, 0};
+        sigtimedwait(&continued, nullptr, &now); // its flag is served here
+        ResumePending = 1;
+    }
+    if (ResumePending) {
+        ResumePending = 0;
+        if (!Term.suspended) GiveBackTerminal();
+        Term.suspended = false;
+        TakeTerminal();
+        Draw();
+    }
+}
+
 // The signals whose handlers only note that something is to be done.
 sigset_t FlagSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH}) sigaddset(&set, s);
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT}) sigaddset(&set, s);
     return set;
 }
 
 // One wait with the flag signals blocked; waitMask is what ppoll lets in.
 // A signal ends the wait early (0), so that the caller serves its flag.
 int WaitAndRead(unsigned char* buffer, int capacity, int timeoutMs, const sigset_t& waitMask) {
+    if (Term.open && (SuspendPending || ResumePending)) ServeJobControl();
     if (ResizePending && Term.open) {
         ApplySize();
         Draw();
@@ -373,11 +475,15 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
         return false;
     }
 
-    // Ours before newterm, so that ncurses leaves SIGWINCH alone.
-    struct sigaction onResize {};
-    onResize.sa_handler = NoteResize;
-    sigemptyset(&onResize.sa_mask);
-    sigaction(SIGWINCH, &onResize, &Term.savedWinch);
+    // Ours before newterm, so that ncurses leaves SIGWINCH and SIGTSTP alone.
+    struct sigaction onSignal {};
+    sigemptyset(&onSignal.sa_mask);
+    onSignal.sa_handler = NoteResize;
+    sigaction(SIGWINCH, &onSignal, &Term.savedWinch);
+    onSignal.sa_handler = NoteSuspend;
+    sigaction(SIGTSTP, &onSignal, &SavedStop);
+    onSignal.sa_handler = NoteResume;
+    sigaction(SIGCONT, &onSignal, &SavedContinue);
 
     // ncurses cannot ask the memory file for the size; it takes it from
     // LINES and COLUMNS, which are set for newterm only.
@@ -390,24 +496,25 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     RestoreEnvironment("LINES", oldLines);
     RestoreEnvironment("COLUMNS", oldColumns);
     if (Term.screen == nullptr) {
-        sigaction(SIGWINCH, &Term.savedWinch, nullptr);
+        RestoreSignals();
         ReleaseScreen();
         return false;
     }
-    if (Term.modesSaved) EnterRawMode();
     raw();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);
     typeahead(-1); // we read the keys ourselves; never cut an update short for them
     SetUpColours();
     SetUpGlyphs(utf8);
-    Term.cursorStyle = TerminfoString("Ss");
-    Term.cursorReset = TerminfoString("Se");
+    const char* termName = term != nullptr ? term : std::getenv("TERM");
+    Term.cursorStyle = CursorStyleOf(termName);
+    Term.noAlternateScreen = LacksAlternateScreen(termName);
+    Term.styleSent = false;
+    Term.suspended = false;
+    SuspendPending = 0;
+    ResumePending = 0;
     Term.haveVideo = false;
-    Term.drawnValid = false;
-    Term.shapeSent = false;
     Term.open = true;
     if (!CloseAtExit) {
         std::atexit(TerminalClose);
@@ -415,11 +522,7 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     }
 
     ApplySize();
-    wrefresh(stdscr); // enters the alternate screen
-    PassOutput();
-    WriteAll(TerminalKeyModesOn);
-    // A terminal that misreads one of the requests may move its cursor.
-    clearok(curscr, TRUE);
+    TakeTerminal();
     return true;
 }
 
@@ -454,14 +557,8 @@ void TerminalBell() {
 void TerminalClose() {
     if (!Term.open) return;
     Term.open = false;
-    PassOutput();
-    WriteAll(TerminalKeyModesOff);
-    if (Term.cursorReset != nullptr) WriteAll(Term.cursorReset);
-    curs_set(1);
-    endwin();
-    PassOutput();
-    if (Term.modesSaved) tcsetattr(Term.inFd, TCSADRAIN, &Term.savedModes);
-    sigaction(SIGWINCH, &Term.savedWinch, nullptr);
+    if (!Term.suspended) GiveBackTerminal();
+    RestoreSignals();
 }
 
 uint64_t TerminalBytesWritten() { return Term.bytesWritten; }

@@ -25,6 +25,10 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd);
 // sequences that take them back. TerminalOpen and TerminalClose send them.
 extern const char TerminalKeyModesOn[];
 extern const char TerminalKeyModesOff[];
+// The private modes the program changes, saved at the start and put back at
+// the end, in terminals that keep such a save (xterm, VTE, kitty, urxvt).
+extern const char TerminalSaveModes[];
+extern const char TerminalRestoreModes[];
 
 // Shows the 4000 bytes of video memory (cell i: character at 2i, attribute
 // at 2i + 1, code page 437 and PC colours) and the cursor at 0-based screen

@@ -63,7 +63,13 @@ tmux_start() {
   tmux -L "$TMUX_SOCKET" set -g remain-on-exit on >/dev/null
 }
 
-tmux_stop() { tmux -L "$TMUX_SOCKET" kill-server >/dev/null 2>&1 || true; }
+# Waits for the server to be gone: a session started while it is still
+# going down would go down with it.
+tmux_stop() {
+  tmux -L "$TMUX_SOCKET" kill-server >/dev/null 2>&1 || return 0
+  wait_until 5 tmux_server_gone || true
+}
+tmux_server_gone() { ! tmux -L "$TMUX_SOCKET" list-sessions >/dev/null 2>&1; }
 
 tmux_send() { tmux -L "$TMUX_SOCKET" send-keys -t t "$@"; }
 
