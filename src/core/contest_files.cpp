@@ -11,7 +11,8 @@ std::string ContestNameFromArgument(const std::string& argument) { return UpperT
 std::string ContestArgumentProblem(const std::string& argument) {
     if (ValidFileName(ContestNameFromArgument(argument))) return {};
     return "ravnlog: \"" + argument +
-           "\" is not a contest name: 1 to 8 characters, no blank and none of ( ) * + , . / : ; < = > ? [ \\ ]";
+           "\" is not a contest name (its first 8 characters are used; none may be a blank or one of "
+           "( ) * + , . / : ; < = > ? [ \\ ])";
 }
 
 std::string ContestOpenElsewhere(const std::string& name) {

@@ -267,7 +267,7 @@ std::string DosKeepCopy(const std::string& name, std::string_view content, const
                         const char* operation) {
     const std::string base = DosDiskName(name) + "." + suffix;
     for (int number = 1;; ++number) {
-        const std::string copy = number == 1 ? base : base + std::to_string(number);
+        std::string copy = number == 1 ? base : base + std::to_string(number);
         const int fd = CountedOpen(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) Fail(WriteErrorOf(errno), operation, copy);

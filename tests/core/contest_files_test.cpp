@@ -67,8 +67,8 @@ TEST_F(ContestFilesTest, NamesTheChooserWouldRefuseAreRefusedBeforeAnythingIsWri
     for (const char* name : {"../x", "", "a/b", "/tmp/x", "a b", ".hidden", "ab.c", "x?", "*"}) {
         SCOPED_TRACE(name);
         const std::string message = std::string("ravnlog: \"") + name +
-                                    "\" is not a contest name: 1 to 8 characters, no blank and none of "
-                                    "( ) * + , . / : ; < = > ? [ \\ ]";
+                                    "\" is not a contest name (its first 8 characters are used; none may be "
+                                    "a blank or one of ( ) * + , . / : ; < = > ? [ \\ ])";
         EXPECT_EQ(RunHeadless({name}, "SP9XYZ<Enter>"), 2);
         EXPECT_EQ(RunErrorReport, message);
         EXPECT_EQ(RunCommand([&] { RunExportCommand("cabrillo", name); }), std::make_pair(2, std::string()));
