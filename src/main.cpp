@@ -92,8 +92,12 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "--keys") return RunKeysDiagnostic();
     if (!args.empty() && args[0] == "--export") {
-        if (args.size() != 3 || (args[1] != "cabrillo" && args[1] != "adif")) {
+        if (args.size() != 3) {
             std::fputs(Usage, stderr);
+            return 2;
+        }
+        if (args[1] != "cabrillo" && args[1] != "adif") {
+            std::fprintf(stderr, "ravnlog: unknown export format %s (cabrillo or adif)\n", args[1].c_str());
             return 2;
         }
         return RunWithoutScreen([](const std::vector<std::string>& a) { RunExportCommand(a[1], a[2]); }, args);
@@ -115,13 +119,15 @@ int main(int argc, char** argv) {
         rig = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    // A mistyped option must not become a contest of that name.
+    for (const std::string& arg : args)
+        if (arg.starts_with('-')) {
+            std::fprintf(stderr, "ravnlog: unknown option %s\n", arg.c_str());
+            std::fputs(Usage, stderr);
+            return 2;
+        }
     if (std::string error; !rig.empty() && !StartReceiverLink(rig, error)) {
         std::fprintf(stderr, "ravnlog: %s\n", error.c_str());
-        return 2;
-    }
-    if (!args.empty() && args[0].rfind("--", 0) == 0) {
-        std::fprintf(stderr, "ravnlog: unknown option %s\n", args[0].c_str());
-        std::fputs(Usage, stderr);
         return 2;
     }
     return RunFullScreen(args);

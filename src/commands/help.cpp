@@ -34,7 +34,7 @@ const char* const HelpText[32] = {
     "Ctr-Home,Ctr-End   -  cursor scroll to BEGINING / END of the log", // 24
     "Home,End           -  cursor jump to BEGINING / END of the field", // 25
     "SPACE              -  cursor jump from CALL <-> NRR and back again", // 26
-    "Tab                -  back to the previous field", // 27
+    "Tab                -  jump forward to next field", // 27
     "Alt-S              -  search CALL and #QSO field in the entire log", // 28
     "Alt-M              -  scren save", // 29
     "", // 30

@@ -57,7 +57,9 @@ std::string ChooseContestName() {
     do {
         GotoXY(5, row);
         WriteText("Enter file name (max. 8 char) : ");
-        name = ReadLn().substr(0, 8);
+        // Esc is the way out, as in the setup form that would follow.
+        if (!ReadLnUnlessEsc(name)) AbortProgram();
+        name = name.substr(0, 8);
     } while (!ValidFileName(name));
     ClosePopup();
     return name;

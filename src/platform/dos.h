@@ -45,6 +45,7 @@ void WriteNum(long value, int width = 0);                // right-aligned in wid
 void WriteReal(double value, int width, int decimals);   // fixed decimals, right-aligned
 void WriteLn();
 std::string ReadLn(std::size_t maxLength = 127);         // echoed line input
+bool ReadLnUnlessEsc(std::string& line, std::size_t maxLength = 127); // false: Esc, nothing kept
 
 // ---- Keyboard: DOS buffer of bytes (character, or 0 then scan code).
 int ReadKey();     // waits; 0..255

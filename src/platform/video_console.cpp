@@ -129,8 +129,12 @@ void WriteLn() {
     WriteChar('\n');
 }
 
-std::string ReadLn(std::size_t maxLength) {
-    std::string line;
+namespace {
+
+// The console's line input; Esc removes the line typed so far, or, when
+// escLeaves, gives up the input (false).
+bool ReadLine(std::string& line, std::size_t maxLength, bool escLeaves) {
+    line.clear();
     for (;;) {
         const int key = ReadKey();
         if (key == 0) {
@@ -144,6 +148,7 @@ std::string ReadLn(std::size_t maxLength) {
                 WriteText("\b \b");
             }
         } else if (key == 27) {
+            if (escLeaves) return false;
             while (!line.empty()) {
                 line.pop_back();
                 WriteText("\b \b");
@@ -154,8 +159,18 @@ std::string ReadLn(std::size_t maxLength) {
         }
     }
     WriteLn();
+    return true;
+}
+
+} // namespace
+
+std::string ReadLn(std::size_t maxLength) {
+    std::string line;
+    ReadLine(line, maxLength, false);
     return line;
 }
+
+bool ReadLnUnlessEsc(std::string& line, std::size_t maxLength) { return ReadLine(line, maxLength, true); }
 
 void BiosSetCursorType(uint8_t startLine, uint8_t endLine) {
     if (startLine & 0x20)

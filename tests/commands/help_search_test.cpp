@@ -72,6 +72,13 @@ TEST(HelpText, ThirtyOneLinesOfAtMostSeventy) {
     }
 }
 
+// Tab moves on to the next field, as the entry loop does; the line keeps
+// its place and its length.
+TEST(HelpText, TabLineSaysWhatTabDoes) {
+    EXPECT_STREQ(HelpText[27], "Tab                -  jump forward to next field");
+    EXPECT_EQ(std::strlen(HelpText[27]), std::strlen("Tab                -  back to the previous field"));
+}
+
 struct HelpCase {
     std::string keys;
     int firstLine;

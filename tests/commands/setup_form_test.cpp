@@ -191,6 +191,19 @@ TEST_F(SetupFormTest, StartedWithoutANameAsksForOneThenRunsTheForm) {
     EXPECT_EQ(ReadFileBytes("test.LOG"), "");
 }
 
+TEST_F(SetupFormTest, EscAtTheContestNamePromptAbortsAsTheFormDoes) {
+    for (const char* script : {"<Esc>", "new<Esc>", "ab.c<Enter><Esc>"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(RunHeadless({}, script), 0);
+        EXPECT_EQ(TrimmedRight(ScreenRow(1)), "Program aborted by user...");
+        EXPECT_EQ(ScreenAttr(1, 1) & 0x0F, 7);
+        for (int row = 2; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
+        EXPECT_FALSE(FileThere("NEW.PAR"));
+        EXPECT_FALSE(FileThere("new.PAR"));
+        EXPECT_TRUE(RunErrorReport.empty());
+    }
+}
+
 TEST_F(SetupFormTest, EnterOnAnEmptyCallStaysThere) {
     EXPECT_EQ(RunHeadless({"TEST"}, "<Enter><Tab><Down><Up>"), ScriptRanDry);
     EXPECT_EQ(Console.cursorX + 1, 26);

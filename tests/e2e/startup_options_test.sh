@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Ways out before a contest is open: Esc at the contest-name prompt ends the
+# program as the setup form's Esc does (nothing written), and an argument
+# that begins with - and is no option, or an export format that does not
+# exist, is refused with its name and exit code 2 (no contest of that name).
+set -u
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
+write_contest
+
+# run ARGUMENTS...: ravnlog in a pane, its exit status and standard error kept.
+run() {
+  rm -f "$work/status" "$work/err"
+  tmux_start "bash --norc -c 'cd $work && $BUILD/ravnlog $* 2> err; echo \$? > status; sleep 30'"
+}
+status_of() { wait_until 5 file_filled "$work/status" && cat "$work/status"; }
+only_the_contest() {
+  local extra
+  extra=$(cd "$work" && ls | grep -vxF -e ZOVIDA.DAT -e TEST.PAR -e status -e err)
+  [ -z "$extra" ] || fail "$1: written: $extra"
+}
+
+run
+tmux_wait_for "Enter file name (max. 8 char) :" 10 || fail "no contest-name prompt: $(tmux_capture)"
+tmux_send "new"
+sleep 0.2
+tmux_send Escape
+[ "$(status_of)" = 0 ] || fail "Esc at the prompt: exit status $(cat "$work/status" 2>/dev/null): $(tmux_capture)"
+screen_has "Program aborted by user..." || fail "Esc at the prompt: $(tmux_capture)"
+only_the_contest "Esc at the prompt"
+tmux_stop
+
+# arguments, then what standard error must say
+CASES=(
+  "-x"                  "ravnlog: unknown option -x"
+  "-V"                  "ravnlog: unknown option -V"
+  "TEST -x"             "ravnlog: unknown option -x"
+  "--export foo TEST"   "ravnlog: unknown export format foo (cabrillo or adif)"
+)
+for ((i = 0; i < ${#CASES[@]}; i += 2)); do
+  run "${CASES[i]}"
+  got=$(status_of) || fail "ravnlog ${CASES[i]} did not end: $(tmux_capture)"
+  [ "$got" = 2 ] || fail "ravnlog ${CASES[i]}: exit status $got"
+  [ "$(head -n 1 "$work/err")" = "${CASES[i + 1]}" ] || fail "ravnlog ${CASES[i]}: $(cat "$work/err")"
+  only_the_contest "ravnlog ${CASES[i]}"
+  tmux_stop
+done
+echo "ok"
