@@ -93,7 +93,7 @@ uninstall:
 deb: deb-deps
 	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(DEB_BUILD) -j$(JOBS) --target ravnlog manpage
-	@cd $(DEB_BUILD) && cpack -G DEB >/dev/null
+	@cd $(DEB_BUILD) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(DEB_BUILD)/*.deb
 
 clean:

@@ -24,7 +24,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen contest log for short-wave listeners")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "A classic PC-style 80 x 25 text-mode logger for today's terminals: it logs,\n checks and scores every heard contact of a contest as it is typed and writes\n Cabrillo 2.0 and ADIF exports.")
+  "A classic PC-style 80 x 25 text-mode logger for today's terminals: it logs,\nchecks and scores every heard contact of a contest as it is typed and writes\nCabrillo 2.0 and ADIF exports.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ravnlog team")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
