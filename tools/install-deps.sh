@@ -16,6 +16,9 @@ case "$mode" in
   *) echo "usage: tools/install-deps.sh [--run|--test|--bench|--fuzz|--deb]" >&2; exit 2 ;;
 esac
 
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
@@ -58,8 +61,6 @@ if [ ${#need[@]} -gt 0 ]; then
   fi
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  log=$(mktemp)
-  trap 'rm -f "$log"' EXIT
   apt-get update -qq >"$log" 2>&1 ||
     echo "install-deps: apt-get update failed, trying the package lists at hand: $(tail -n 1 "$log")" >&2
   if ! apt-get install -y -qq "${need[@]}" >"$log" 2>&1; then
@@ -72,7 +73,7 @@ if [ ${#need[@]} -gt 0 ]; then
       fi
     done
     if [ ${#failed[@]} -gt 0 ]; then
-      echo "install-deps: the Debian archive did not give: ${failed[*]}" >&2
+      echo "install-deps: not to be had from the Debian archive (apt sources): ${failed[*]}" >&2
       exit 1
     fi
   fi
@@ -81,13 +82,11 @@ fi
 # The independent ADIF readers of the export tests come from the npm registry.
 readers=tests/exports/readers
 if [ "$mode" = --test ] && [ -f $readers/package.json ] && [ ! -d $readers/node_modules ]; then
-  log=$(mktemp)
-  trap 'rm -f "$log"' EXIT
   if ! (cd $readers && { npm ci --silent --no-audit --no-fund ||
                          npm install --silent --no-audit --no-fund; }) >"$log" 2>&1; then
     registry=$(npm config get registry 2>/dev/null || echo "the npm registry")
     echo "install-deps: could not get the npm packages of $readers from $registry:" >&2
-    grep -E 'npm (ERR|error)' "$log" | head -n 3 >&2 || tail -n 3 "$log" >&2
+    if grep -qE 'npm (ERR|error)' "$log"; then grep -E 'npm (ERR|error)' "$log" | head -n 3 >&2; else tail -n 3 "$log" >&2; fi
     rm -rf $readers/node_modules
     exit 1
   fi

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# tools/install-deps.sh names what it could not get: the Debian package apt
+# could not install, the npm registry it could not reach, and, without root,
+# the packages to install. Stand-ins for id, dpkg-query, apt-get and npm play
+# a machine with nothing installed and no network; a copy of the script
+# works on a copy of the readers' package.json.
+set -u
+. "$(dirname "$0")/packaging_lib.sh"
+packaging_open "$@"
+
+mkdir -p "$work/tree/tools" "$work/tree/tests/exports/readers" "$work/bin"
+cp "$SOURCE/tools/install-deps.sh" "$work/tree/tools/"
+cp "$SOURCE/tests/exports/readers/package.json" "$work/tree/tests/exports/readers/"
+cat > "$work/bin/id" <<'EOS'
+#!/bin/sh
+echo "${FAKE_UID:-0}"
+EOS
+cat > "$work/bin/dpkg-query" <<'EOS'
+#!/bin/sh
+exit 1
+EOS
+cat > "$work/bin/apt-get" <<'EOS'
+#!/bin/sh
+case "$*" in
+  *update*) echo "E: Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease"; exit 100 ;;
+  *trustedqsl*) echo "E: Unable to locate package trustedqsl"; exit 100 ;;
+esac
+exit 0
+EOS
+cat > "$work/bin/npm" <<'EOS'
+#!/bin/sh
+case "$*" in
+  "config get registry") echo "https://registry.npmjs.org/" ;;
+  *) echo "npm ERR! code ENOTFOUND"; echo "npm ERR! network request to https://registry.npmjs.org/tcadif failed"; exit 1 ;;
+esac
+EOS
+chmod +x "$work/bin/"*
+
+run() { PATH="$work/bin:$PATH" bash "$work/tree/tools/install-deps.sh" "$@" > "$work/out" 2>&1; }
+has() { grep -qF -- "$1" "$work/out" || fail "$2: no \"$1\" in: $(cat "$work/out")"; }
+
+run --test && fail "a failed install went unreported"
+has "apt-get update failed" "the unreachable archive"
+has "could not install trustedqsl: E: Unable to locate package trustedqsl" "the missing package"
+has "not to be had from the Debian archive (apt sources): trustedqsl" "the summary"
+! grep -q "could not install libgtest-dev" "$work/out" || fail "a package that installed was named: $(cat "$work/out")"
+
+sed -i 's/\*trustedqsl\*)/*no-such-package*)/' "$work/bin/apt-get"
+run --test && fail "an unreachable npm registry went unreported"
+has "could not get the npm packages of tests/exports/readers from https://registry.npmjs.org/" "the registry"
+has "npm ERR! network request to https://registry.npmjs.org/tcadif failed" "npm's reason"
+[ ! -e "$work/tree/tests/exports/readers/node_modules" ] || fail "a half node_modules was left"
+
+FAKE_UID=1000 run && fail "a missing package went unreported without root"
+has "Missing packages: libncurses-dev" "the packages to install"
+has "sudo apt-get install libncurses-dev" "the command"
+
+run --bogus; [ $? = 2 ] || fail "an unknown mode was accepted"
+echo ok
