@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/startup.h"
-#include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"
@@ -28,7 +27,7 @@ ContestFilesText PlainContest(int entries) {
 }
 
 void RunContest(const ContestFilesText& files, const std::string& script,
-                const std::vector<uint8_t>& waitingKeys) {
+                const std::vector<uint8_t>& keys) {
     EnterFolder();
     EmptyFolder();
     WriteFileBytes("ZOVIDA.DAT", files.prefixList);
@@ -37,7 +36,7 @@ void RunContest(const ContestFilesText& files, const std::string& script,
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
     HeadlessType(script);
-    KeyBuffer.insert(KeyBuffer.end(), waitingKeys.begin(), waitingKeys.end());
+    HeadlessTypeKeys(keys);
     try {
         RunProgram({"TEST"});
     } catch (const ProgramEnd&) {

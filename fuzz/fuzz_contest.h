@@ -18,9 +18,10 @@ struct ContestFilesText {
 ContestFilesText PlainContest(int entries);
 
 // Empties the folder, writes the files and runs the program with the key
-// script and then the keys already waiting in the buffer (DOS bytes). A
-// run-time error or the end of the script ends the run, as any end does.
+// script, then the keys given as keyboard-buffer bytes, each typed when the
+// program waits for a key. A run-time error or the end of the keys ends the
+// run, as any end does.
 void RunContest(const ContestFilesText& files, const std::string& script,
-                const std::vector<uint8_t>& waitingKeys = {});
+                const std::vector<uint8_t>& keys = {});
 
 std::string BytesText(const uint8_t* data, std::size_t size);

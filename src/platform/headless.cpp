@@ -164,6 +164,15 @@ void HeadlessStart(int64_t utcMicros) {
     RunErrorReport.clear();
 }
 
+void HeadlessTypeKeys(const std::vector<uint8_t>& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        ScriptKey key;
+        key.bytes.push_back(keys[i]);
+        if (keys[i] == 0 && i + 1 < keys.size()) key.bytes.push_back(keys[++i]);
+        Script.push_back(key);
+    }
+}
+
 void HeadlessType(const std::string& script) {
     int arrival = -1;
     for (std::size_t i = 0; i < script.size(); ++i) {

@@ -15,12 +15,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Resets the platform (screen, console, keyboard, clock, tick vector,
 // faults, random generator) and makes the headless console current, its
 // clock set to the UTC time given (microseconds since 1970).
 void HeadlessStart(int64_t utcMicros);
 void HeadlessType(const std::string& script);
+// Keys as the keyboard buffer holds them (an extended key is 0 and its scan
+// code), each typed when the program waits for a key.
+void HeadlessTypeKeys(const std::vector<uint8_t>& keys);
 bool HeadlessScriptEmpty();
 void HeadlessAdvance(int64_t milliseconds); // lets time pass, delivering ticks
 int64_t HeadlessMonoMicros();
