@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int KeyGapMs = 100;
+
 // Made on the first run; it goes, with everything in it, when the fuzzer ends.
 void EnterFolder() {
     static const std::unique_ptr<TempFolder> folder = std::make_unique<TempFolder>();
@@ -36,7 +38,10 @@ void RunContest(const ContestFilesText& files, const std::string& script,
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
     HeadlessType(script);
-    HeadlessTypeKeys(keys);
+    if (!keys.empty()) {
+        HeadlessTypeKeys(keys, KeyGapMs);
+        HeadlessTypeKeys({27}, KeyGapMs);
+    }
     try {
         RunProgram({"TEST"});
     } catch (const ProgramEnd&) {

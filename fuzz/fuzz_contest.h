@@ -18,9 +18,9 @@ struct ContestFilesText {
 ContestFilesText PlainContest(int entries);
 
 // Empties the folder, writes the files and runs the program with the key
-// script, then the keys given as keyboard-buffer bytes, each typed when the
-// program waits for a key. A run-time error or the end of the keys ends the
-// run, as any end does.
+// script, then the keys given as keyboard-buffer bytes, a tenth of a second
+// apart, and Esc after them, which ends a screen saver they started. A
+// run-time error or the end of the keys ends the run, as any end does.
 void RunContest(const ContestFilesText& files, const std::string& script,
                 const std::vector<uint8_t>& keys = {});
 

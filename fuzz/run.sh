@@ -5,7 +5,7 @@
 # it is kept as BUILD/fuzz-findings/NAME/crash-... to replay with
 #   BUILD/NAME_fuzz BUILD/fuzz-findings/NAME/crash-...
 set -u
-build=${1:?build directory}
+build=$(cd "${1:?build directory}" && pwd) || exit 1
 seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)

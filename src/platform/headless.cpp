@@ -164,9 +164,10 @@ void HeadlessStart(int64_t utcMicros) {
     RunErrorReport.clear();
 }
 
-void HeadlessTypeKeys(const std::vector<uint8_t>& keys) {
+void HeadlessTypeKeys(const std::vector<uint8_t>& keys, int gapMs) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         ScriptKey key;
+        key.arrival = gapMs;
         key.bytes.push_back(keys[i]);
         if (keys[i] == 0 && i + 1 < keys.size()) key.bytes.push_back(keys[++i]);
         Script.push_back(key);

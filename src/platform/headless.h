@@ -23,8 +23,8 @@
 void HeadlessStart(int64_t utcMicros);
 void HeadlessType(const std::string& script);
 // Keys as the keyboard buffer holds them (an extended key is 0 and its scan
-// code), each typed when the program waits for a key.
-void HeadlessTypeKeys(const std::vector<uint8_t>& keys);
+// code), each arriving gapMs after the key before it was read.
+void HeadlessTypeKeys(const std::vector<uint8_t>& keys, int gapMs);
 bool HeadlessScriptEmpty();
 void HeadlessAdvance(int64_t milliseconds); // lets time pass, delivering ticks
 int64_t HeadlessMonoMicros();
