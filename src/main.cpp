@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/contest_files.h"
 #include "core/log_repair.h"
 #include "core/startup.h"
@@ -13,6 +15,7 @@
 #include "platform/keys_diagnostic.h"
 #include "platform/program_end.h"
 #include "platform/rig_link.h"
+#include "platform/terminal.h"
 #include "platform/terminal_console.h"
 
 namespace {
@@ -59,6 +62,11 @@ void TakeNamedContest(const std::vector<std::string>& args) {
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
 }
 
+const char* TermOrUnset() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr ? term : "(unset)";
+}
+
 int RunFullScreen(const std::vector<std::string>& args) {
     // A contest named here is checked and taken before the terminal is
     // opened, so that a refusal is one line on the normal screen.
@@ -66,13 +74,20 @@ int RunFullScreen(const std::vector<std::string>& args) {
         if (const int refused = RunWithoutScreen(TakeNamedContest, args); refused != 0) return refused;
     if (!StartTerminalConsole()) {
         DosUnlockContest();
-        std::fprintf(stderr, "ravnlog: the standard input and output must be a terminal\n");
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+            std::fprintf(stderr, "ravnlog: no terminfo entry for TERM=%s, nor for xterm or vt100; "
+                                 "install ncurses-base or ncurses-term\n", TermOrUnset());
+        else
+            std::fprintf(stderr, "ravnlog: the standard input and output must be a terminal\n");
         return 1;
     }
     try {
         RunProgram(args);
     } catch (const ProgramEnd& end) {
         StopTerminalConsole(RunErrorReport.empty());
+        if (const char* used = TerminalFallbackType(); used != nullptr)
+            std::fprintf(stderr, "ravnlog: no terminfo entry for TERM=%s; %s was used (install the entry, "
+                                 "e.g. from ncurses-term, or set TERM)\n", TermOrUnset(), used);
         if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
         return end.code;
     }

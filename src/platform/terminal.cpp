@@ -82,6 +82,9 @@ struct TerminalState {
     bool styleSent = false;            // the cursor's shape was changed
     bool noAlternateScreen = false;    // the last frame would stay on the screen
     bool suspended = false;            // given back for a stop (SIGTSTP)
+    const char* fallbackType = nullptr; // used for lack of a terminfo entry of $TERM
+    int grownFromRows = 0; // the size before the terminal was asked to grow, 0: never asked
+    int grownFromColumns = 0;
     Glyph glyphs[256]{};
     CellLook looks[256]{};
     uint8_t video[VideoBytes]{};
@@ -235,6 +238,38 @@ void MeasureSize() {
     Term.tooSmall = Term.screenRows < Rows || Term.screenColumns < Columns;
 }
 
+// Terminal types tried in turn when $TERM has no terminfo entry.
+constexpr const char* FallbackTypes[] = {"xterm-256color", "xterm", "ansi", "vt100"};
+
+// xterm's window operations (CSI 8 ; rows ; columns t) are taken by xterm,
+// urxvt and VTE; tmux, GNU screen and the Linux console have none.
+bool TakesWindowOps(const char* termName) {
+    if (termName == nullptr || std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr) return false;
+    const std::string_view name = termName;
+    return name.starts_with("xterm") || name.starts_with("rxvt") || name.starts_with("vte");
+}
+
+void SendWindowSize(int height, int width) {
+    char request[32];
+    std::snprintf(request, sizeof request, "\x1b[8;%d;%dt", height, width);
+    WriteAll(request);
+}
+
+// Asks the window for the size the screen needs and waits a little for it;
+// the old size is given back at the end.
+void AskToGrow() {
+    constexpr int WaitMs = 400;
+    constexpr int StepMs = 20;
+    Term.grownFromRows = Term.screenRows;
+    Term.grownFromColumns = Term.screenColumns;
+    SendWindowSize(std::max(Term.screenRows, Rows), std::max(Term.screenColumns, Columns));
+    for (int waited = 0; waited < WaitMs && Term.tooSmall; waited += StepMs) {
+        const timespec step{0, StepMs * 1000000L};
+        nanosleep(&step, nullptr);
+        MeasureSize();
+    }
+}
+
 void ApplySize() {
     ResizePending = 0;
     MeasureSize();
@@ -244,6 +279,10 @@ void ApplySize() {
     Term.drawnValid = false;
 }
 
+// What to do about it, in one line: tmux's status line is what turns the
+// usual 80 x 25 window into an 80 x 24 pane.
+constexpr char SizeHint[] = "Enlarge the window; in tmux turn the status line off: tmux set status off";
+
 void ShowSizeMessage() {
     char message[96];
     const int length = std::snprintf(message, sizeof message,
@@ -252,6 +291,9 @@ void ShowSizeMessage() {
     werase(stdscr);
     const int column = length < Term.screenColumns ? (Term.screenColumns - length) / 2 : 0;
     mvwaddstr(stdscr, std::max(0, Term.screenRows / 2 - 1), column, message);
+    const int hintLength = static_cast<int>(std::strlen(SizeHint));
+    const int hintColumn = hintLength < Term.screenColumns ? (Term.screenColumns - hintLength) / 2 : 0;
+    mvwaddstr(stdscr, std::max(0, Term.screenRows / 2), hintColumn, SizeHint);
     curs_set(0);
     Term.sentShape = CursorShape::Hidden;
     Term.shapeSent = true;
@@ -485,14 +527,25 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     onSignal.sa_handler = NoteResume;
     sigaction(SIGCONT, &onSignal, &SavedContinue);
 
+    MeasureSize();
+    const char* termName = term != nullptr ? term : std::getenv("TERM");
+    Term.grownFromRows = 0;
+    if (Term.tooSmall && isatty(outFd) && TakesWindowOps(termName)) AskToGrow();
     // ncurses cannot ask the memory file for the size; it takes it from
     // LINES and COLUMNS, which are set for newterm only.
-    MeasureSize();
     const auto oldLines = EnvironmentValue("LINES");
     const auto oldColumns = EnvironmentValue("COLUMNS");
     setenv("LINES", std::to_string(Term.screenRows).c_str(), 1);
     setenv("COLUMNS", std::to_string(Term.screenColumns).c_str(), 1);
     Term.screen = newterm(term, Term.cursesOut, Term.cursesIn);
+    // Without a terminfo entry for $TERM (or without $TERM) a common one
+    // will do: the keys are read from their bytes anyway.
+    Term.fallbackType = nullptr;
+    for (const char* fallback : FallbackTypes) {
+        if (Term.screen != nullptr || term != nullptr) break;
+        Term.screen = newterm(fallback, Term.cursesOut, Term.cursesIn);
+        if (Term.screen != nullptr) Term.fallbackType = fallback;
+    }
     RestoreEnvironment("LINES", oldLines);
     RestoreEnvironment("COLUMNS", oldColumns);
     if (Term.screen == nullptr) {
@@ -507,7 +560,7 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     typeahead(-1); // we read the keys ourselves; never cut an update short for them
     SetUpColours();
     SetUpGlyphs(utf8);
-    const char* termName = term != nullptr ? term : std::getenv("TERM");
+    if (Term.fallbackType != nullptr) termName = Term.fallbackType;
     Term.cursorStyle = CursorStyleOf(termName);
     Term.noAlternateScreen = LacksAlternateScreen(termName);
     Term.styleSent = false;
@@ -558,7 +611,11 @@ void TerminalClose() {
     if (!Term.open) return;
     Term.open = false;
     if (!Term.suspended) GiveBackTerminal();
+    if (Term.grownFromRows > 0) SendWindowSize(Term.grownFromRows, Term.grownFromColumns);
+    Term.grownFromRows = 0;
     RestoreSignals();
 }
 
 uint64_t TerminalBytesWritten() { return Term.bytesWritten; }
+
+const char* TerminalFallbackType() { return Term.fallbackType; }

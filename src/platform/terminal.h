@@ -50,5 +50,8 @@ void TerminalBell();
 // mode. Safe to call more than once and from a signal handler's exit path.
 void TerminalClose();
 
+// The terminal type used because $TERM had no terminfo entry, else nullptr.
+const char* TerminalFallbackType();
+
 // Bytes written to the terminal so far (for the benchmarks).
 uint64_t TerminalBytesWritten();

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Odd terminal types and small windows. A TERM without a terminfo entry, or
+# none at all, still gives the main screen (a common entry stands in) and a
+# note on standard error at the end. An 80 x 24 window is asked to grow to
+# 80 x 25 where the terminal takes xterm's window operations (this test
+# plays such a terminal: it grows the tmux window when asked), and gets its
+# old size back at the end; inside tmux nothing is asked and the message
+# says what to do.
+set -u
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_open "$@"
+write_contest
+RECORD=$work/written
+
+step() { tmux_wait_for "$1" "${2:-10}" || fail "$CASE: no \"$1\" on the screen: $(tmux_capture)"; }
+# start SETUP: ravnlog TEST after the shell commands SETUP, its exit status
+# and standard error kept; everything it writes is recorded.
+start() {
+  rm -f "$work/status" "$work/err" "$RECORD"
+  tmux_start "bash --norc -c 'cd $work && sleep 0.3 && $1 $BUILD/ravnlog TEST 2> err; echo \$? > status; sleep 30'"
+  tmux -L "$TMUX_SOCKET" pipe-pane -t t -o "cat > $RECORD"
+}
+quit() {
+  tmux_send M-x
+  step "Are you sure ?"
+  tmux_send y
+  wait_until 5 file_filled "$work/status" || fail "$CASE: Alt-X Y did not end the program"
+  [ "$(cat "$work/status")" = 0 ] || fail "$CASE: exit status $(cat "$work/status"): $(cat "$work/err")"
+}
+recorded() { grep -qF -- "$1" "$RECORD"; }
+
+for CASE in "TERM=no-such-terminal" "unset TERM;"; do
+  start "$CASE"
+  step "STATISTICS"
+  quit
+  grep -q "^ravnlog: no terminfo entry for TERM=.*; xterm-256color was used" "$work/err" ||
+    fail "$CASE: standard error: $(cat "$work/err")"
+  tmux_stop
+done
+
+CASE="80 x 24 in a terminal that grows"
+start "unset TMUX;"
+tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 24
+wait_until 5 recorded $'\e[8;25;80t' || fail "$CASE: the window was not asked to grow"
+tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 25
+step "STATISTICS"
+quit
+recorded $'\e[8;24;80t' || fail "$CASE: the old size was not asked back"
+tmux_stop
+
+CASE="80 x 24 in tmux"
+start ""
+tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 24
+step "ravnlog needs a terminal of 80 x 25; this one is 80 x 24"
+step "Enlarge the window; in tmux turn the status line off: tmux set status off"
+recorded $'\e[8;' && fail "$CASE: tmux was asked to resize"
+tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 25
+step "STATISTICS"
+quit
+echo "ok"
