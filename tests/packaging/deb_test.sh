@@ -6,7 +6,7 @@ set -u
 . "$(dirname "$0")/packaging_lib.sh"
 packaging_open "$@"
 
-make -C "$SOURCE" --no-print-directory deb DEB_BUILD="$tree" > "$work/make.out" 2>&1 ||
+quiet_make deb DEB_BUILD="$tree" > "$work/make.out" 2>&1 ||
   fail "make deb failed: $(tail -n 20 "$work/make.out")"
 deb=$(tail -n 1 "$work/make.out")
 [ -f "$deb" ] || fail "make deb named no package: $(tail -n 5 "$work/make.out")"

@@ -10,7 +10,7 @@ tmux_require
 trap 'tmux_stop; rm -rf "$work"' EXIT
 
 stage=$work/stage
-make -C "$SOURCE" --no-print-directory install BUILD="$tree" PREFIX=/usr/local DESTDIR="$stage" \
+quiet_make install BUILD="$tree" PREFIX=/usr/local DESTDIR="$stage" \
   > "$work/make.out" 2>&1 || fail "make install failed: $(tail -n 20 "$work/make.out")"
 installed=$(cd "$stage" && find . -type f | sort | tr '\n' ' ')
 expected="./usr/local/bin/ravnlog ./usr/local/share/man/man1/ravnlog.1.gz ./usr/local/share/ravnlog/ZOVIDA.DAT ./usr/local/share/ravnlog/ZOVIDA.LICENSE "
@@ -30,7 +30,7 @@ heading=$(tmux_capture | sed -n 2,3p | tr -d '\n')
 [[ "$heading" == *"*# P"* ]] || fail "the installed list's headings are not shown: $(tmux_capture)"
 tmux_stop
 
-make -C "$SOURCE" --no-print-directory uninstall BUILD="$tree" DESTDIR="$stage" \
+quiet_make uninstall BUILD="$tree" DESTDIR="$stage" \
   > "$work/make.out" 2>&1 || fail "make uninstall failed: $(cat "$work/make.out")"
 left=$(cd "$stage" && find . -type f)
 [ -z "$left" ] || fail "left after uninstall: $left"

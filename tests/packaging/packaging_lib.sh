@@ -11,3 +11,7 @@ packaging_open() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
 }
+
+# make in the source folder at low priority and with few jobs: the
+# timing-sensitive terminal tests run beside it.
+quiet_make() { nice -n 10 make -C "$SOURCE" --no-print-directory JOBS=4 "$@"; }

@@ -7,7 +7,7 @@ set -u
 packaging_open "$@"
 
 case "$tree" in "$BUILD"/*) rm -rf "$tree" ;; *) fail "refusing to remove $tree" ;; esac
-make -C "$SOURCE" --no-print-directory build BUILD="$tree" \
+quiet_make build BUILD="$tree" \
   CMAKE_FLAGS="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON" \
   > "$work/make.out" 2>&1 || fail "the build for make run failed: $(tail -n 20 "$work/make.out")"
 "$tree/ravnlog" --version > "$work/version" || fail "the built logger does not start"
