@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/install-deps.sh names what it could not get: the Debian package apt
 # could not install, the npm registry it could not reach, and, without root,
-# the packages to install. Stand-ins for id, dpkg-query, apt-get and npm play
+# the packages to install. The README names every package it installs. Stand-ins for id, dpkg-query, apt-get and npm play
 # a machine with nothing installed and no network; a copy of the script
 # works on a copy of the readers' package.json.
 set -u
@@ -56,4 +56,11 @@ has "Missing packages: libncurses-dev" "the packages to install"
 has "sudo apt-get install libncurses-dev" "the command"
 
 run --bogus; [ $? = 2 ] || fail "an unknown mode was accepted"
+
+for pkg in $(sed -n 's/^ *\(\[.*\] && \)\{0,1\}want  *\([^ ]*\) .*/\2/p' "$SOURCE/tools/install-deps.sh"); do
+  grep -qw -- "$pkg" "$SOURCE/README.md" || fail "the README does not name the dependency $pkg"
+done
+for npm_pkg in $(sed -n 's/^ *"\([^"]*\)": "[0-9.]*",\{0,1\}$/\1/p' "$SOURCE/tests/exports/readers/package.json"); do
+  grep -qw -- "$npm_pkg" "$SOURCE/README.md" || fail "the README does not name the npm package $npm_pkg"
+done
 echo ok
