@@ -17,6 +17,10 @@
 namespace {
 
 constexpr int CtrlC = 3;
+// Cursor and keypad keys in application mode, as the full screen has them
+// (there the keypad's Enter is Enter in tmux too), and back.
+constexpr char KeypadOn[] = "\x1b[?1h\x1b=";
+constexpr char KeypadOff[] = "\x1b[?1l\x1b>";
 
 termios SavedModes;
 
@@ -33,6 +37,7 @@ void WriteText(const char* text) {
 
 void Restore() {
     WriteText(TerminalKeyModesOff);
+    WriteText(KeypadOff);
     WriteText(TerminalRestoreModes);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &SavedModes);
 }
@@ -72,6 +77,7 @@ int RunKeysDiagnostic() {
     MakeRawModes(raw);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
     WriteText(TerminalSaveModes);
+    WriteText(KeypadOn);
     WriteText(TerminalKeyModesOn);
     WriteText("Press keys to see their codes; Ctrl-C ends.\r\n");
 

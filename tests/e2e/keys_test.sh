@@ -11,7 +11,7 @@ PROGRAM="$BUILD/ravnlog"
 
 # tmux key name, then the code ReadKeyCode gives for it.
 KEYS=(
-  Enter 000D   Tab 0009     BSpace 0008  Escape 001B  C-j 000A
+  Enter 000D   Tab 0009     BSpace 0008  Escape 001B  C-j 000A  KPEnter 000D
   Up 4800      Down 5000    Left 4B00    Right 4D00
   Home 4700    End 4F00     PgUp 4900    PgDn 5100    IC 5200   DC 5300
   C-Home 7700  C-End 7500   F1 3B00      F10 4400     F11 8500  BTab 0F00

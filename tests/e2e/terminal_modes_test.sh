@@ -2,7 +2,7 @@
 # The terminal is given back as it was found, at the end and for a stop:
 # everything the program writes is recorded (tmux pipe-pane) through a run
 # with both cursor shapes, a stop from outside (kill -TSTP) and its
-# continuation (kill -CONT), an entry and Alt-X Y. Every private mode it sets
+# continuation (kill -CONT), a SIGSTOP and SIGCONT, an entry and Alt-X Y. Every private mode it sets
 # lies inside a save of that mode and is put back by the matching restore;
 # modifyOtherKeys is reset with its own reset and kitty's key modes popped
 # as often as pushed; the cursor gets the terminal's own shape back; meta
@@ -56,7 +56,7 @@ check_record() {
       elsif ($marker eq "" && $between eq " " && $final eq "q") { $shape = $params eq "" ? "0" : $params; }
     }
     push @faults, "no restore at the end" if $inside;
-    push @faults, "$rounds rounds of save and restore, expected 2" if $rounds != 2;
+    push @faults, "$rounds rounds of save and restore, expected 3" if $rounds != 3;
     my %shapes = map { $_ => 1 } ($bytes =~ /\e\[([1-6]) q/g);
     push @faults, "the cursor shapes sent: " . join(",", sort keys %shapes) . " (two expected)" if keys %shapes != 2;
     print map { "$_\n" } @faults; exit(@faults ? 1 : 0);
@@ -90,6 +90,14 @@ for TERM_NAME in xterm-256color xterm-kitty; do
   wait_until 5 running "$pid" || fail "$TERM_NAME: not running after SIGCONT"
   step "STATISTICS"
   [ "$(tmux_pane_value '#{alternate_on}')" = 1 ] || fail "$TERM_NAME: not on the alternate screen after SIGCONT"
+  # A stop it cannot see coming (SIGSTOP), and a shell that takes the
+  # terminal back meanwhile: once continued it takes the terminal again.
+  kill -STOP "$pid"
+  wait_until 5 stopped "$pid" || fail "$TERM_NAME: not stopped by SIGSTOP"
+  stty -F "$tty" sane
+  kill -CONT "$pid"
+  wait_until 5 running "$pid" || fail "$TERM_NAME: not running after the second SIGCONT"
+  sleep 0.3
   tmux_send M-i "dl1abc" Enter Enter "7" Enter
   wait_until 5 file_filled "$work/TEST.LOG" || fail "$TERM_NAME: the entry after SIGCONT was not written: $(tmux_capture)"
   tmux_send M-x
