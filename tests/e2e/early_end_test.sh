@@ -2,7 +2,7 @@
 # A hang-up or a signal before the main screen ends the program at once and
 # writes nothing the setup form has not accepted: the terminal closed at the
 # contest-name prompt, in the setup form, in a new contest's help and at
-# " GMT OK? ", and SIGTERM in the setup form. A terminal whose input ends
+# " GMT OK? ", and SIGTERM, SIGHUP or SIGINT at the prompt or in the form. A terminal whose input ends
 # without a hang-up signal (the program in a session of its own) ends it too,
 # with everything saved as on a hang-up.
 set -u
@@ -62,13 +62,21 @@ step "3. MIX"
 hang_up "$(tmux_pane_pid)"
 no_new_files
 
-CASE="SIGTERM in the setup form"
-start NEW
-fill_form
-kill -TERM "$(tmux_pane_pid)"
-ends_soon "$(tmux_pane_pid)"
-tmux_stop
-no_new_files
+# With the terminal still there: signal, and where it comes.
+for CASE in "TERM setup form" "HUP setup form" "INT prompt" "TERM prompt"; do
+  if [ "${CASE#* }" = prompt ]; then
+    start ""
+    step "Enter file name (max. 8 char) :"
+  else
+    start NEW
+    fill_form
+  fi
+  pid=$(tmux_pane_pid)
+  kill -"${CASE%% *}" "$pid"
+  ends_soon "$pid"
+  tmux_stop
+  no_new_files
+done
 
 # After the form's acceptance its .PAR is there, as accepted; no log yet.
 for CASE in "closed in the help" "closed at GMT OK?"; do
