@@ -18,7 +18,9 @@ DEB_BUILD ?= build-deb
 .PHONY: all build run test test-asan bench fuzz clean deps test-deps bench-deps fuzz-deps deb-deps \
 	install uninstall deb
 
+# The logger and its man page: what make install puts in place.
 all: build
+	@cmake --build $(BUILD) --target manpage
 
 deps:
 	@bash tools/install-deps.sh
