@@ -16,6 +16,8 @@ namespace {
 
 // Row 1, columns 71-78: character bytes only, the attributes stay.
 constexpr int ClockCell = 70;
+// The clock is written on every tenth tick.
+constexpr int ClockTicks = 10;
 
 // The value of two characters of a time or date text: the digits after
 // any leading blanks; 0 when nothing or anything but digits follows.
@@ -81,7 +83,7 @@ void TickHandler() {
     ++Clock.TickDivider;
     // The count stops at its maximum (over 3 years of work) rather than wrap.
     if (Clock.WorkTimerOn && StationParams.WorkTicks < INT32_MAX) ++StationParams.WorkTicks;
-    if (Clock.TickDivider > 9) {
+    if (Clock.TickDivider >= ClockTicks) {
         Clock.ClockText = MakeClockText();
         ShowReceiverNote();
         const std::string& shown = Clock.NoteRefreshes > 0 ? Clock.NoteText : Clock.ClockText;
@@ -101,6 +103,7 @@ std::string MakeClockText() {
 void InstallTickHandler() {
     Clock.SavedTimerVector = GetTickVector();
     SetTickVector(TickHandler);
+    SetTickScreenTicks(ClockTicks, ClockTicks - Clock.TickDivider);
 }
 
 void RemoveTickHandler() { SetTickVector(Clock.SavedTimerVector); }

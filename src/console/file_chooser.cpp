@@ -70,8 +70,23 @@ int ListArchivedFiles(int x1, int y1, int x2, int /*y2: the height follows from 
     return y1 + rows + 3;
 }
 
+namespace {
+
+// Halves away from zero, as round() does; done here so that the logger
+// needs no maths library loaded beside it.
+double RoundHalfAway(double value) {
+    if (!(std::fabs(value) < 4.5e15)) return value; // already whole, or not a number
+    auto whole = static_cast<long long>(value);
+    const double rest = value - static_cast<double>(whole);
+    if (rest >= 0.5) ++whole;
+    else if (rest <= -0.5) --whole;
+    return static_cast<double>(whole);
+}
+
+} // namespace
+
 std::string RealToText(double value, int width, int decimals) {
-    if (decimals == 0) value = std::round(value);
+    if (decimals == 0) value = RoundHalfAway(value);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
     return buffer;

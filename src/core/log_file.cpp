@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/log_table.h"
 #include "core/startup.h"
@@ -19,11 +20,14 @@ constexpr std::size_t RecordSize = sizeof(QsoRecord);
 // What every slot outside the log reads as.
 QsoRecord BlankEntry;
 
+// Every slot, 1 to the spare, in one block: LogTable points into it.
+QsoRecord* SlotBlock = nullptr;
+
 int SpareSlot() { return Log.LogCapacity + 1; }
 
 void NumberSlot(QsoRecord& slot, int index) {
     std::memset(&slot, 0, RecordSize);
-    char number[8];
+    char number[12];
     std::snprintf(number, sizeof number, "%4d", index);
     slot.Nr = number;
 }
@@ -60,32 +64,38 @@ void AllocateLog() { AllocateLogSlots(MaxLogEntries); }
 void AllocateLogSlots(int capacity) {
     ReleaseLog();
     Log.LogCapacity = std::clamp(capacity, 0, MaxLogEntries);
+    SlotBlock = new (std::nothrow) QsoRecord[static_cast<std::size_t>(SpareSlot())];
+    if (!SlotBlock) HeapOverflow("AllocateLog");
     for (int index = 1; index <= SpareSlot(); ++index) {
-        QsoRecord* slot = new (std::nothrow) QsoRecord;
-        if (!slot) HeapOverflow("AllocateLog");
-        NumberSlot(*slot, index);
-        Log.LogTable[index] = slot;
+        NumberSlot(SlotBlock[index - 1], index);
+        Log.LogTable[index] = &SlotBlock[index - 1];
     }
 }
 
 void ReleaseLog() {
-    for (QsoRecord*& slot : Log.LogTable) {
-        delete slot;
-        slot = nullptr;
-    }
+    for (QsoRecord*& slot : Log.LogTable) slot = nullptr;
+    delete[] SlotBlock;
+    SlotBlock = nullptr;
 }
 
 // A stored Band or Mode that is none of the table's labels is loaded as it
 // is: it leaves CurrentBand and CurrentMode as they were, and CountEntry
 // counts it on no band (respectively no mode).
 void LoadLog() {
-    const std::string data = DosReadFile(Files.LogFileName, "LoadLog");
-    const std::size_t records = data.size() / RecordSize;
+    // The records are read straight into their slots, which then get their
+    // own numbers back and every text cut to its field.
+    std::string beyond;
+    const std::size_t room = static_cast<std::size_t>(Log.LogCapacity) * RecordSize;
+    const std::size_t inSlots = DosReadFileInto(Files.LogFileName, SlotBlock, room, beyond, "LoadLog");
+    const std::size_t size = inSlots + beyond.size();
+    const std::size_t records = size / RecordSize;
     const int loaded = static_cast<int>(std::min<std::size_t>(records, Log.LogCapacity));
+    // A record cut short at the end of the file leaves no trace in its slot.
+    if (inSlots % RecordSize != 0) NumberSlot(LogEntry(loaded + 1), loaded + 1);
     for (int k = 1; k <= loaded; ++k) {
-        QsoRecord stored;
-        std::memcpy(&stored, data.data() + (k - 1) * RecordSize, RecordSize);
         QsoRecord& slot = LogEntry(k);
+        const QsoRecord stored = slot;
+        NumberSlot(slot, k);
         CopyStoredRecord(slot, stored);
         const int band = BandIndexOf(slot.Band.view());
         if (band >= 1 && band <= BandCount) Log.CurrentBand = band;
@@ -95,8 +105,9 @@ void LoadLog() {
     }
     // Records beyond the capacity stay as they were read, for the rewrite
     // at quit.
-    Log.OverflowRecords.assign(data, loaded * RecordSize, (records - loaded) * RecordSize);
-    if (data.size() % RecordSize != 0) {
+    beyond.resize((records - loaded) * RecordSize);
+    Log.OverflowRecords = std::move(beyond);
+    if (size % RecordSize != 0) {
         const std::string& name = Files.LogFileName;
         RunError(100, "LoadLog (" + name + ")",
                  "The last record of " + name + " is torn: ravnlog --repair " +

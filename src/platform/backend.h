@@ -26,8 +26,11 @@ void DeliverPendingEvents();
 // A signal or the terminal's end has asked for the program's end, not yet served.
 bool TerminationPending();
 extern "C" void RequestTermination(int);
-// Milliseconds until the next tick is due while a handler is installed, else -1.
-int MillisecondsToNextTick();
+// The one place a wait learns how long it may sleep: milliseconds until the
+// next tick on which the installed handler may change the screen, or
+// limitMs when that comes first (-1: no limit). Ticks slept through are
+// delivered in a batch by DeliverPendingEvents when the wait ends.
+int MillisecondsToNextWake(int limitMs);
 // Forgets ticks that passed while no handler was installed.
 void ResetTickDelivery();
 

@@ -74,6 +74,11 @@ void BiosWait(uint32_t microseconds);                              // 15h/86h
 using TickVector = void (*)();
 TickVector GetTickVector();
 void SetTickVector(TickVector handler);
+// The installed handler changes the screen only on every period-th tick, the
+// first of them `first` ticks from now: a wait for a key sleeps through the
+// ticks between and delivers them in a batch, in order, when it wakes.
+// SetTickVector starts every handler on a period of 1.
+void SetTickScreenTicks(int period, int first);
 
 // ---- Files. Names are DOS names in the current directory, found without
 // regard to case. Every failure ends the program with the run-time error. A
@@ -90,6 +95,10 @@ bool DosFindNext(DosSearch& search, std::string& name);
 uint64_t DosDiskFree(); // bytes free on the current drive; 0 when unknown
 long DosFileSize(const std::string& name, const char* operation);
 std::string DosReadFile(const std::string& name, const char* operation);
+// Reads the file's first `capacity` bytes into buffer and whatever follows
+// into rest; returns how many bytes went into buffer.
+std::size_t DosReadFileInto(const std::string& name, void* buffer, std::size_t capacity, std::string& rest,
+                            const char* operation);
 // Writes the file whole: a new file in the same folder, synced, then renamed
 // over the old one, so that either the old or the new file is there, whole.
 void DosReplaceFile(const std::string& name, std::string_view content, const char* operation);

@@ -18,20 +18,38 @@ void DefaultTick() {}
 
 TickVector TickHandlerVector = DefaultTick;
 int64_t DeliveredTick = 0;
+// The handler may change the screen on the ticks numbered ScreenTickPhase
+// modulo ScreenTickPeriod; a wait sleeps through the others.
+int64_t ScreenTickPeriod = 1;
+int64_t ScreenTickPhase = 0;
+// A test for a key shows the screen at most once a frame: a running scroll
+// makes frames faster than any terminal can show them.
+constexpr int64_t FrameMicros = 1000000 / 60;
+int64_t LastShownAt = -FrameMicros;
 void (*TerminationHandler)() = nullptr;
 volatile std::sig_atomic_t TerminationRequested = 0;
 bool TerminationRunning = false;
 
 void ShowScreen() {
-    if (Backend.present) Backend.present();
+    if (!Backend.present) return;
+    Backend.present();
+    LastShownAt = Backend.monoMicros();
 }
 
-// A wait ends for the next timer tick or for what the receiver link has due.
-int MillisecondsToNextEvent() {
-    const int tick = MillisecondsToNextTick();
-    const int receiver = MillisecondsToReceiver();
-    if (tick < 0) return receiver;
-    return receiver < 0 ? tick : std::min(tick, receiver);
+// First microsecond of a tick.
+int64_t TickStartMicros(int64_t tick) {
+    return static_cast<int64_t>((static_cast<__int128>(tick) * 65536LL * 1000000 + 1193181) / 1193182);
+}
+
+int MillisecondsUntil(int64_t micros) {
+    const int64_t wait = micros - Backend.monoMicros();
+    return wait <= 0 ? 0 : static_cast<int>((wait + 999) / 1000);
+}
+
+// The shorter of two waits in milliseconds, -1 being no limit.
+int Sooner(int a, int b) {
+    if (a < 0) return b;
+    return b < 0 ? a : std::min(a, b);
 }
 
 int WaitForKey(bool orReceiver) {
@@ -44,7 +62,7 @@ int WaitForKey(bool orReceiver) {
         }
         if (orReceiver && ReceiverReportWaiting()) return ReceiverChanged;
         ShowScreen();
-        Backend.pollInput(MillisecondsToNextEvent(), true);
+        Backend.pollInput(MillisecondsToNextWake(-1), true);
     }
 }
 
@@ -60,18 +78,23 @@ TickVector GetTickVector() { return TickHandlerVector; }
 void SetTickVector(TickVector handler) {
     TickHandlerVector = handler ? handler : DefaultTick;
     ResetTickDelivery();
+    ScreenTickPeriod = 1;
+    ScreenTickPhase = 0;
+}
+
+void SetTickScreenTicks(int period, int first) {
+    ScreenTickPeriod = period < 1 ? 1 : period;
+    ScreenTickPhase = DeliveredTick + first;
 }
 
 void ResetTickDelivery() { DeliveredTick = TickNumberAt(Backend.monoMicros()); }
 
-int MillisecondsToNextTick() {
-    if (TickHandlerVector == DefaultTick) return -1;
-    const int64_t now = Backend.monoMicros();
+int MillisecondsToNextWake(int limitMs) {
+    int wait = Sooner(limitMs, MillisecondsToReceiver());
+    if (TickHandlerVector == DefaultTick) return wait;
     const int64_t next = DeliveredTick + 1;
-    // First microsecond at which tick `next` has begun.
-    const int64_t due = static_cast<int64_t>((static_cast<__int128>(next) * 65536LL * 1000000 + 1193181) / 1193182);
-    const int64_t wait = due - now;
-    return wait <= 0 ? 0 : static_cast<int>((wait + 999) / 1000);
+    const int64_t ahead = ((ScreenTickPhase - next) % ScreenTickPeriod + ScreenTickPeriod) % ScreenTickPeriod;
+    return Sooner(wait, MillisecondsUntil(TickStartMicros(next + ahead)));
 }
 
 void SetTerminationHandler(void (*handler)()) { TerminationHandler = handler; }
@@ -80,25 +103,26 @@ extern "C" void RequestTermination(int) { TerminationRequested = 1; }
 
 bool TerminationPending() { return TerminationRequested != 0; }
 
+// The ticks first: those slept through before a signal still count.
 void DeliverPendingEvents() {
+    const int64_t now = TickNumberAt(Backend.monoMicros());
+    while (DeliveredTick < now) {
+        ++DeliveredTick;
+        TickHandlerVector();
+    }
     if (TerminationRequested && TerminationHandler && !TerminationRunning) {
         TerminationRunning = true;
         TerminationHandler(); // saves and ends the program; does not return
     }
     if (TerminationRequested && !TerminationHandler) DosExit(0);
     ServiceReceiverLink();
-    const int64_t now = TickNumberAt(Backend.monoMicros());
-    while (DeliveredTick < now) {
-        ++DeliveredTick;
-        TickHandlerVector();
-    }
 }
 
 bool KeyPressed() {
     DeliverPendingEvents();
     if (!KeyBuffer.empty()) return true;
     if (Backend.inputReady && Backend.inputReady()) return true;
-    ShowScreen();
+    if (Backend.monoMicros() - LastShownAt >= FrameMicros) ShowScreen();
     Backend.pollInput(0, false);
     DeliverPendingEvents();
     return !KeyBuffer.empty();
@@ -115,10 +139,7 @@ void Delay(int milliseconds) {
         DeliverPendingEvents();
         const int64_t left = end - Backend.monoMicros();
         if (left <= 0) break;
-        int wait = static_cast<int>((left + 999) / 1000);
-        const int next = MillisecondsToNextEvent();
-        if (next >= 0 && next < wait) wait = next;
-        Backend.pollInput(wait, false);
+        Backend.pollInput(MillisecondsToNextWake(static_cast<int>((left + 999) / 1000)), false);
     }
 }
 

@@ -1,7 +1,14 @@
-// ncurses does the drawing and the diffing; the key bytes are read straight
-// from the terminal, raw, for the key decoder. ncurses writes into a memory
-// file that is passed on to the terminal after every update, which counts the
-// bytes and leaves the terminal modes to us alone.
+// ncurses opens and closes the screen and gives the terminal's capabilities;
+// the key bytes are read straight from the terminal, raw, for the key
+// decoder. What ncurses writes (at opening and closing only) goes into a
+// memory file that is passed on to the terminal, which counts the bytes and
+// leaves the terminal modes to us alone.
+//
+// Each update is drawn here rather than by ncurses' refresh: that ends every
+// update by resetting the attributes (22 of the 33 bytes a typed character
+// cost) and blocks SIGTSTP around it (two rt_sigaction calls). Here only the
+// cells that changed are sent, the attributes stay as the last cell left them,
+// and an update goes out in one write, none when nothing changed.
 #include "platform/terminal.h"
 // Before term.h, whose capability macros (bell) would clash with its names.
 #include "platform/backend.h"
@@ -57,14 +64,45 @@ constexpr char CursorStyleSequence[] = "\x1b[%p1%d q";
 constexpr short PcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// The bytes a code page 437 character is sent as.
 struct Glyph {
-    wchar_t character;
-    attr_t attributes; // A_ALTCHARSET for line drawing outside UTF-8
+    char bytes[MB_LEN_MAX];
+    uint8_t length;
+    bool lineDrawing; // from the terminal's alternate character set
 };
 
+// How a PC attribute is shown: curses colour numbers, -1 the terminal's
+// default colours (which stand for PC 07h, light grey on black).
 struct CellLook {
-    attr_t attributes;
-    short pair;
+    short fg = -1;
+    short bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool operator==(const CellLook&) const = default;
+};
+
+// The terminfo strings the drawing uses; nullptr where the terminal lacks one.
+struct Capabilities {
+    const char* clearAll = nullptr;
+    const char* cursorAddress = nullptr;
+    const char* cursorForward = nullptr;
+    const char* eraseChars = nullptr;
+    const char* eraseToLineEnd = nullptr;
+    const char* attributesOff = nullptr;
+    const char* defaultColours = nullptr;
+    const char* foreground = nullptr;
+    const char* background = nullptr;
+    const char* brightOn = nullptr;
+    const char* blinkOn = nullptr;
+    const char* reverseOn = nullptr;
+    const char* lineDrawingOn = nullptr;
+    const char* lineDrawingOff = nullptr;
+    const char* cursorHidden = nullptr;
+    const char* cursorNormal = nullptr;
+    const char* cursorVisible = nullptr;
+    const char* ring = nullptr;
+    bool erasesInColour = false; // back_color_erase
 };
 
 struct TerminalState {
@@ -87,13 +125,21 @@ struct TerminalState {
     int grownFromColumns = 0;
     Glyph glyphs[256]{};
     CellLook looks[256]{};
+    Capabilities caps;
     uint8_t video[VideoBytes]{};
     bool haveVideo = false;
     int cursorColumn = 0;
     int cursorRow = 0;
     CursorShape shape = CursorShape::Hidden;
-    uint8_t drawn[VideoBytes]{}; // what stdscr holds
-    bool drawnValid = false;
+    uint8_t drawn[VideoBytes]{}; // what the terminal shows
+    bool drawnValid = false;     // false: the next update repaints it all
+    std::string out;             // one update's bytes
+    CellLook pen;                // the attributes the terminal writes with
+    bool penKnown = false;
+    bool lineDrawingOn = false;
+    int atRow = -1; // the terminal's cursor; -1 not known
+    int atColumn = -1;
+
     bool shapeSent = false;
     CursorShape sentShape = CursorShape::Hidden;
     bool tooSmall = false;
@@ -158,36 +204,27 @@ void EnterRawMode() {
     tcsetattr(Term.inFd, TCSADRAIN, &raw);
 }
 
-// PC colour numbers to curses pairs: PC 07h (light grey on black) is pair 0,
-// the terminal's default colours as set by assume_default_colors.
+// PC colours to curses colours: bright foregrounds are colour + 8 with 16
+// colours, bold with 8. PC 07h is an explicit light grey on black, as the
+// terminal's own default colours may be anything (xterm's are black on white).
 void SetUpColours() {
     int colourCount = 0;
     if (has_colors() && start_color() == OK) {
         if (COLORS >= 16 && COLOR_PAIRS >= 128) colourCount = 16;
         else if (COLORS >= 8 && COLOR_PAIRS >= 64) colourCount = 8;
     }
-    if (colourCount > 0) {
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        const int pairs = colourCount == 16 ? 128 : 64;
-        for (int pair = 1; pair < pairs; ++pair) {
-            const int fg = colourCount == 16 ? (pair & 15) ^ 7 : (pair & 7) ^ 7;
-            const int bg = colourCount == 16 ? pair >> 4 : pair >> 3;
-            init_pair(static_cast<short>(pair),
-                      static_cast<short>(PcToCurses[fg & 7] + (fg & 8 ? 8 : 0)), PcToCurses[bg]);
-        }
-    }
     for (int attribute = 0; attribute < 256; ++attribute) {
         const int fg = attribute & 15;
         const int bg = (attribute >> 4) & 7;
         CellLook& look = Term.looks[attribute];
-        look.attributes = attribute & 0x80 ? A_BLINK : A_NORMAL;
-        if (colourCount == 16) {
-            look.pair = static_cast<short>((bg << 4) | (fg ^ 7));
-        } else {
-            look.pair = colourCount == 8 ? static_cast<short>((bg << 3) | ((fg & 7) ^ 7)) : 0;
-            if (fg & 8) look.attributes |= A_BOLD;
-            if (colourCount == 0 && bg != 0) look.attributes |= A_REVERSE;
+        look = CellLook{};
+        look.blink = (attribute & 0x80) != 0;
+        if (colourCount > 0) {
+            look.fg = static_cast<short>(PcToCurses[fg & 7] + (colourCount == 16 && (fg & 8) ? 8 : 0));
+            look.bg = PcToCurses[bg];
         }
+        if (colourCount < 16) look.bold = (fg & 8) != 0;
+        if (colourCount == 0) look.reverse = bg != 0;
     }
 }
 
@@ -198,23 +235,35 @@ bool ShowsAsOneCell(char32_t cp) {
     return std::wcrtomb(bytes, static_cast<wchar_t>(cp), &state) != static_cast<std::size_t>(-1);
 }
 
+void SetGlyph(Glyph& glyph, wchar_t character) {
+    std::mbstate_t state{};
+    const std::size_t length = std::wcrtomb(glyph.bytes, character, &state);
+    if (length == static_cast<std::size_t>(-1) || length == 0) {
+        glyph.bytes[0] = '?';
+        glyph.length = 1;
+    } else {
+        glyph.length = static_cast<uint8_t>(length);
+    }
+}
+
 void SetUpGlyphs(bool utf8) {
     for (int c = 0; c < 256; ++c) {
         const auto byte = static_cast<uint8_t>(c);
         const char32_t cp = Cp437ToUnicode(byte);
         Glyph& glyph = Term.glyphs[c];
-        glyph.attributes = A_NORMAL;
+        glyph.lineDrawing = false;
         // Outside UTF-8 line drawing comes from the terminal's own set, and
         // other glyphs show as themselves where the locale has them (Latin-1).
         const char letter = Cp437AcsLetter(byte);
         if (cp < 0x80 || (ShowsAsOneCell(cp) && (utf8 || letter == 0))) {
-            glyph.character = static_cast<wchar_t>(cp);
+            SetGlyph(glyph, static_cast<wchar_t>(cp));
         } else if (letter != 0) {
             const chtype drawn = NCURSES_ACS(letter);
-            glyph.character = static_cast<wchar_t>(drawn & A_CHARTEXT);
-            glyph.attributes = drawn & A_ATTRIBUTES;
+            glyph.lineDrawing = (drawn & A_ALTCHARSET) != 0 && Term.caps.lineDrawingOn != nullptr;
+            glyph.bytes[0] = static_cast<char>(drawn & A_CHARTEXT);
+            glyph.length = 1;
         } else {
-            glyph.character = static_cast<wchar_t>(Cp437AsciiFallback(byte));
+            SetGlyph(glyph, static_cast<wchar_t>(Cp437AsciiFallback(byte)));
         }
     }
 }
@@ -223,6 +272,30 @@ const char* TerminfoString(const char* name) {
     const char* value = tigetstr(name);
     // terminfo marks a name that is no string capability with (char*) -1.
     return value == reinterpret_cast<const char*>(-1) ? nullptr : value; // NOLINT(performance-no-int-to-ptr)
+}
+
+void LoadCapabilities() {
+    Capabilities& caps = Term.caps;
+    caps.clearAll = TerminfoString("clear");
+    caps.cursorAddress = TerminfoString("cup");
+    caps.cursorForward = TerminfoString("cuf");
+    caps.eraseChars = TerminfoString("ech");
+    caps.eraseToLineEnd = TerminfoString("el");
+    caps.attributesOff = TerminfoString("sgr0");
+    caps.defaultColours = TerminfoString("op");
+    caps.foreground = TerminfoString("setaf");
+    caps.background = TerminfoString("setab");
+    caps.brightOn = TerminfoString("bold");
+    caps.blinkOn = TerminfoString("blink");
+    caps.reverseOn = TerminfoString("rev");
+    caps.lineDrawingOn = TerminfoString("smacs");
+    caps.lineDrawingOff = TerminfoString("rmacs");
+    caps.cursorHidden = TerminfoString("civis");
+    caps.cursorNormal = TerminfoString("cnorm");
+    caps.cursorVisible = TerminfoString("cvvis");
+    caps.ring = TerminfoString("bel");
+    if (caps.ring == nullptr) caps.ring = TerminfoString("flash");
+    caps.erasesInColour = tigetflag("bce") > 0;
 }
 
 void MeasureSize() {
@@ -274,8 +347,6 @@ void ApplySize() {
     ResizePending = 0;
     MeasureSize();
     resize_term(Term.screenRows, Term.screenColumns);
-    werase(stdscr);
-    clearok(curscr, TRUE);
     Term.drawnValid = false;
 }
 
@@ -283,42 +354,190 @@ void ApplySize() {
 // usual 80 x 25 window into an 80 x 24 pane.
 constexpr char SizeHint[] = "Enlarge the window; in tmux turn the status line off: tmux set status off";
 
+int PutByte(int byte) {
+    Term.out += static_cast<char>(byte);
+    return byte;
+}
+
+// Through tputs, which turns the padding of old terminals ($<5>) into
+// what the terminal needs.
+void Put(const char* capability) {
+    if (capability != nullptr) tputs(capability, 1, PutByte);
+}
+
+void PutAddress(int row, int column) {
+    if (Term.caps.cursorAddress != nullptr) Put(tiparm(Term.caps.cursorAddress, row, column));
+}
+
+void SendOut() {
+    if (!Term.out.empty()) WriteAll(Term.out.data(), Term.out.size());
+    Term.out.clear();
+}
+
+void LineDrawingOff() {
+    if (!Term.lineDrawingOn) return;
+    Put(Term.caps.lineDrawingOff);
+    Term.lineDrawingOn = false;
+}
+
+void AttributesOff() {
+    LineDrawingOff();
+    Put(Term.caps.attributesOff);
+    Term.pen = CellLook{};
+    Term.penKnown = true;
+}
+
+// Makes the terminal write with `look`, sending only what differs.
+void SetPen(const CellLook& look, bool lineDrawing) {
+    CellLook& pen = Term.pen;
+    if (!lineDrawing) LineDrawingOff();
+    if (!Term.penKnown || (pen.bold && !look.bold) || (pen.blink && !look.blink) ||
+        (pen.reverse && !look.reverse))
+        AttributesOff();
+    if (look.fg < 0 && look.bg < 0 && (pen.fg >= 0 || pen.bg >= 0)) {
+        if (Term.caps.defaultColours != nullptr) {
+            Put(Term.caps.defaultColours);
+            pen.fg = pen.bg = -1;
+        } else {
+            AttributesOff();
+        }
+    }
+    if (look.bold && !pen.bold) Put(Term.caps.brightOn);
+    if (look.blink && !pen.blink) Put(Term.caps.blinkOn);
+    if (look.reverse && !pen.reverse) Put(Term.caps.reverseOn);
+    if (look.fg != pen.fg && Term.caps.foreground != nullptr) Put(tiparm(Term.caps.foreground, look.fg));
+    if (look.bg != pen.bg && Term.caps.background != nullptr) Put(tiparm(Term.caps.background, look.bg));
+    pen = look;
+    if (lineDrawing && !Term.lineDrawingOn) {
+        Put(Term.caps.lineDrawingOn);
+        Term.lineDrawingOn = true;
+    }
+}
+
+// True when the cells from `column` up to `end` can be sent again as they
+// stand, with the pen as it is, to move the cursor over them.
+bool CanRewrite(const uint8_t* cells, int column, int end) {
+    for (; column < end; ++column) {
+        const Glyph& glyph = Term.glyphs[cells[2 * column]];
+        if (glyph.length != 1 || glyph.lineDrawing != Term.lineDrawingOn ||
+            !(Term.looks[cells[2 * column + 1]] == Term.pen))
+            return false;
+    }
+    return Term.penKnown;
+}
+
+void MoveTo(int row, int column) {
+    if (Term.atRow == row && Term.atColumn == column) return;
+    if (Term.atRow == row && column > Term.atColumn) {
+        const int gap = column - Term.atColumn;
+        const uint8_t* cells = Term.video + row * RowBytes;
+        if (gap <= 3 && CanRewrite(cells, Term.atColumn, column)) {
+            for (int at = Term.atColumn; at < column; ++at) Term.out += Term.glyphs[cells[2 * at]].bytes[0];
+            Term.atColumn = column;
+            return;
+        }
+        if (Term.caps.cursorForward != nullptr) {
+            Put(tiparm(Term.caps.cursorForward, gap));
+            Term.atColumn = column;
+            return;
+        }
+    }
+    PutAddress(row, column);
+    Term.atRow = row;
+    Term.atColumn = column;
+}
+
+// Clears with the colours of PC 07h where the terminal erases in the
+// current colours; true when the cells then show as blanks of 07h.
+bool ClearScreen() {
+    AttributesOff();
+    const CellLook& blank = Term.looks[0x07];
+    const bool asBlanks = blank == CellLook{} || Term.caps.erasesInColour;
+    if (asBlanks) SetPen(blank, false);
+    Put(Term.caps.clearAll);
+    Term.atRow = 0;
+    Term.atColumn = 0;
+    return asBlanks;
+}
+
+// Blank cells of one attribute from `column` on, as many as erasing them at
+// once is worth (zero when it is not).
+int BlankRun(const uint8_t* cells, int column) {
+    constexpr int WorthErasing = 5;
+    const CellLook& look = Term.looks[cells[2 * column + 1]];
+    if (!Term.caps.erasesInColour || Term.caps.eraseChars == nullptr || look.reverse) return 0;
+    int end = column;
+    while (end < Columns && cells[2 * end] == ' ' && cells[2 * end + 1] == cells[2 * column + 1]) ++end;
+    return end - column >= WorthErasing ? end - column : 0;
+}
+
+// Sends the cells of one row that differ from what the terminal shows.
+void DrawRow(int row) {
+    const uint8_t* cells = Term.video + row * RowBytes;
+    uint8_t* drawn = Term.drawn + row * RowBytes;
+    for (int column = 0; column < Columns;) {
+        if (cells[2 * column] == drawn[2 * column] && cells[2 * column + 1] == drawn[2 * column + 1]) {
+            ++column;
+            continue;
+        }
+        const CellLook& look = Term.looks[cells[2 * column + 1]];
+        if (const int run = BlankRun(cells, column); run > 0) {
+            MoveTo(row, column);
+            SetPen(look, false);
+            if (column + run == Columns && Term.caps.eraseToLineEnd != nullptr) Put(Term.caps.eraseToLineEnd);
+            else Put(tiparm(Term.caps.eraseChars, run));
+            std::memcpy(drawn + 2 * column, cells + 2 * column, 2 * static_cast<std::size_t>(run));
+            column += run;
+            continue;
+        }
+        const Glyph& glyph = Term.glyphs[cells[2 * column]];
+        MoveTo(row, column);
+        SetPen(look, glyph.lineDrawing);
+        Term.out.append(glyph.bytes, glyph.length);
+        drawn[2 * column] = cells[2 * column];
+        drawn[2 * column + 1] = cells[2 * column + 1];
+        ++column;
+        // After the last column the cursor waits to wrap: its place is not known.
+        if (++Term.atColumn >= Columns) Term.atRow = Term.atColumn = -1;
+    }
+}
+
+void SendCursorShape() {
+    const Capabilities& caps = Term.caps;
+    if (Term.shape == CursorShape::Hidden) {
+        Put(caps.cursorHidden);
+    } else if (Term.cursorStyle != nullptr) {
+        Put(caps.cursorNormal);
+        Put(tiparm(Term.cursorStyle, Term.shape == CursorShape::Block ? BlinkingBlock : BlinkingUnderline));
+        Term.styleSent = true;
+    } else {
+        // The Linux console's way: a very visible cursor is a block.
+        Put(Term.shape == CursorShape::Block && caps.cursorVisible != nullptr ? caps.cursorVisible
+                                                                               : caps.cursorNormal);
+    }
+    Term.sentShape = Term.shape;
+    Term.shapeSent = true;
+}
+
 void ShowSizeMessage() {
     char message[96];
     const int length = std::snprintf(message, sizeof message,
                                      "ravnlog needs a terminal of %d x %d; this one is %d x %d",
                                      Columns, Rows, Term.screenColumns, Term.screenRows);
-    werase(stdscr);
+    ClearScreen();
     const int column = length < Term.screenColumns ? (Term.screenColumns - length) / 2 : 0;
-    mvwaddstr(stdscr, std::max(0, Term.screenRows / 2 - 1), column, message);
+    PutAddress(std::max(0, Term.screenRows / 2 - 1), column);
+    Term.out.append(message, static_cast<std::size_t>(std::min(length, Term.screenColumns - column)));
     const int hintLength = static_cast<int>(std::strlen(SizeHint));
     const int hintColumn = hintLength < Term.screenColumns ? (Term.screenColumns - hintLength) / 2 : 0;
-    mvwaddstr(stdscr, std::max(0, Term.screenRows / 2), hintColumn, SizeHint);
-    curs_set(0);
+    PutAddress(std::max(0, Term.screenRows / 2), hintColumn);
+    Term.out.append(SizeHint, static_cast<std::size_t>(std::min(hintLength, Term.screenColumns - hintColumn)));
+    Term.atRow = Term.atColumn = -1;
+    Put(Term.caps.cursorHidden);
     Term.sentShape = CursorShape::Hidden;
     Term.shapeSent = true;
-    wrefresh(stdscr);
-    PassOutput();
+    SendOut();
     Term.drawnValid = false;
-}
-
-void CopyVideo() {
-    cchar_t line[Columns];
-    wchar_t text[2] = {0, 0};
-    for (int row = 0; row < Rows; ++row) {
-        const uint8_t* cells = Term.video + row * RowBytes;
-        uint8_t* drawn = Term.drawn + row * RowBytes;
-        if (Term.drawnValid && std::memcmp(cells, drawn, RowBytes) == 0) continue;
-        for (int column = 0; column < Columns; ++column) {
-            const Glyph& glyph = Term.glyphs[cells[2 * column]];
-            const CellLook& look = Term.looks[cells[2 * column + 1]];
-            text[0] = glyph.character;
-            setcchar(&line[column], text, glyph.attributes | look.attributes, look.pair, nullptr);
-        }
-        mvwadd_wchnstr(stdscr, row, 0, line, Columns);
-        std::memcpy(drawn, cells, RowBytes);
-    }
-    Term.drawnValid = true;
 }
 
 void Draw() {
@@ -327,23 +546,19 @@ void Draw() {
         return;
     }
     if (!Term.haveVideo) return;
-    CopyVideo();
-    const bool shapeChanged = !Term.shapeSent || Term.sentShape != Term.shape;
-    if (shapeChanged) {
-        if (Term.shape == CursorShape::Hidden) curs_set(0);
-        else if (Term.cursorStyle != nullptr) curs_set(1);
-        else curs_set(Term.shape == CursorShape::Block ? 2 : 1); // the Linux console's way
+    if (!Term.drawnValid) {
+        // What the cleared screen shows: blanks of PC 07h, or where that
+        // cannot be had, something that differs from every cell.
+        const bool asBlanks = ClearScreen();
+        for (int i = 0; i < VideoBytes; ++i)
+            Term.drawn[i] = asBlanks ? (i % 2 == 0 ? ' ' : 0x07) : static_cast<uint8_t>(~Term.video[i]);
+        Term.drawnValid = true;
     }
-    wmove(stdscr, std::clamp(Term.cursorRow, 0, Rows - 1), std::clamp(Term.cursorColumn, 0, Columns - 1));
-    wrefresh(stdscr);
-    PassOutput();
-    if (shapeChanged && Term.shape != CursorShape::Hidden && Term.cursorStyle != nullptr) {
-        WriteAll(tiparm(Term.cursorStyle,
-                        Term.shape == CursorShape::Block ? BlinkingBlock : BlinkingUnderline));
-        Term.styleSent = true;
-    }
-    Term.sentShape = Term.shape;
-    Term.shapeSent = true;
+    for (int row = 0; row < Rows; ++row)
+        if (std::memcmp(Term.video + row * RowBytes, Term.drawn + row * RowBytes, RowBytes) != 0) DrawRow(row);
+    MoveTo(std::clamp(Term.cursorRow, 0, Rows - 1), std::clamp(Term.cursorColumn, 0, Columns - 1));
+    if (!Term.shapeSent || Term.sentShape != Term.shape) SendCursorShape();
+    SendOut();
 }
 
 std::optional<std::string> EnvironmentValue(const char* name) {
@@ -400,16 +615,25 @@ void TakeTerminal() {
     PassOutput();
     if (Term.modesSaved) EnterRawMode();
     WriteAll(TerminalKeyModesOn);
-    // A terminal that misreads one of the requests may move its cursor.
-    clearok(curscr, TRUE);
+    // A terminal that misreads one of the requests may move its cursor:
+    // nothing of what it shows is taken for known, the next update repaints.
     Term.drawnValid = false;
     Term.shapeSent = false;
+    Term.penKnown = false;
+    Term.lineDrawingOn = false;
+    Term.atRow = Term.atColumn = -1;
 }
 
 // Gives the terminal back as it was found: key modes off, the cursor's own
 // shape, normal screen (cleared first where there is no other), the saved
 // private modes and the cooked modes.
 void GiveBackTerminal() {
+    // ncurses believes its own attributes and cursor stand; ours are put
+    // back here.
+    Term.out.clear();
+    AttributesOff();
+    Put(Term.caps.cursorNormal);
+    SendOut();
     PassOutput();
     WriteAll(TerminalKeyModesOff);
     if (Term.styleSent) WriteAll(DefaultCursorShape);
@@ -559,6 +783,7 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     intrflush(stdscr, FALSE);
     typeahead(-1); // we read the keys ourselves; never cut an update short for them
     SetUpColours();
+    LoadCapabilities();
     SetUpGlyphs(utf8);
     if (Term.fallbackType != nullptr) termName = Term.fallbackType;
     Term.cursorStyle = CursorStyleOf(termName);
@@ -568,6 +793,7 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     SuspendPending = 0;
     ResumePending = 0;
     Term.haveVideo = false;
+    Term.out.reserve(32768);
     Term.open = true;
     if (!CloseAtExit) {
         std::atexit(TerminalClose);
@@ -603,8 +829,7 @@ int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs) {
 
 void TerminalBell() {
     if (!Term.open) return;
-    beep();
-    PassOutput();
+    if (Term.caps.ring != nullptr) WriteAll(Term.caps.ring);
 }
 
 void TerminalClose() {

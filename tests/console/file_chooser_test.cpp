@@ -137,7 +137,9 @@ TEST(RealToText, RightAlignedAndRounded) {
         int width, decimals;
         const char* text;
     } cases[] = {{12345, 8, 0, "   12345"}, {0, 8, 0, "       0"}, {2.5, 8, 0, "       3"},
-                 {123456789, 8, 0, "123456789"}, {3.14159, 6, 2, "  3.14"}};
+                 {123456789, 8, 0, "123456789"}, {3.14159, 6, 2, "  3.14"},
+                 {-2.5, 8, 0, "      -3"}, {0.49999999999999994, 8, 0, "       0"}, {3.5, 1, 0, "4"},
+                 {1e17, 8, 0, "100000000000000000"}};
     for (const Case& c : cases) EXPECT_EQ(RealToText(c.value, c.width, c.decimals), c.text) << c.value;
 }
 

@@ -1,0 +1,22 @@
+// The yardstick of the whole-program benchmark: a bare ncursesw program
+// that paints a full 80 x 25 screen of coloured text and waits for a key.
+#include <curses.h>
+
+#include <clocale>
+
+int main() {
+    std::setlocale(LC_ALL, "");
+    initscr();
+    raw();
+    noecho();
+    start_color();
+    for (short pair = 1; pair < 8; ++pair) init_pair(pair, COLOR_WHITE, pair);
+    for (int row = 0; row < 25; ++row) {
+        attrset(COLOR_PAIR(1 + row % 7));
+        for (int column = 0; column < 80; ++column) mvaddch(row, column, 'A' + (row + column) % 26);
+    }
+    refresh();
+    getch();
+    endwin();
+    return 0;
+}
