@@ -98,7 +98,11 @@ for TERM_NAME in xterm-256color xterm-kitty; do
   kill -CONT "$pid"
   wait_until 5 running "$pid" || fail "$TERM_NAME: not running after the second SIGCONT"
   sleep 0.3
-  tmux_send M-i "dl1abc" Enter Enter "7" Enter
+  # The keypad is taken again too; kitty's own keypad Enter is in kitty's
+  # key protocol, which a tmux pane does not speak.
+  kp_enter=KPEnter
+  [ "$TERM_NAME" = xterm-kitty ] && kp_enter=Enter
+  tmux_send M-i "dl1abc" "$kp_enter" Enter "7" "$kp_enter"
   wait_until 5 file_filled "$work/TEST.LOG" || fail "$TERM_NAME: the entry after SIGCONT was not written: $(tmux_capture)"
   tmux_send M-x
   step "Are you sure ?"
