@@ -176,7 +176,7 @@ void ServiceReceiverLink() {
 
 int MillisecondsToReceiver() {
     if (!Receiver.on) return -1;
-    const int64_t wait = Receiver.link.due - NowMs();
+    const int64_t wait = Receiver.link.due + RigWakeSlackMs - NowMs();
     return wait <= 0 ? 0 : static_cast<int>(wait);
 }
 

@@ -14,7 +14,8 @@ bool StartReceiverLink(const std::string& hostAndPort, std::string& error);
 
 // Called from every wait: does what the link has due.
 void ServiceReceiverLink();
-// Milliseconds until the link next has something to do; -1 without a link.
+// Milliseconds until the link must have a wake-up for what it has due, a
+// little after it is due; -1 without a link.
 int MillisecondsToReceiver();
 
 // An answer as if the receiver had given it (the headless console's <rig:>).

@@ -18,6 +18,9 @@ constexpr int64_t RigPollMs = 500;         // about twice a second
 constexpr int64_t RigAnswerWaitMs = 2000;  // an answer not whole by then: lost
 constexpr int64_t RigConnectWaitMs = 3000;
 constexpr int64_t RigRetryMs = 5000;       // connection attempts at most this often
+// What is due may wait this much longer for a wake-up that comes anyway
+// (the clock's), so that the receiver costs no wake-ups of its own.
+constexpr int64_t RigWakeSlackMs = 100;
 
 struct RigAnswer {
     int64_t hz = 0;   // 0: an error instead of the frequency
