@@ -44,6 +44,7 @@ if [ "$mode" = --test ]; then
   want tlf            have_cmd tlf               # another Cabrillo reader
   want locales        have_pkg locales           # a Latin-2 locale for the character test
   want libhamlib-utils have_cmd rigctld          # the receiver link tests
+  want strace         have_cmd strace            # no connection without a receiver
   want kitty-terminfo have_pkg kitty-terminfo    # the terminfo entry of kitty (xterm-kitty)
 fi
 [ "$mode" = --bench ] && want libbenchmark-dev have_pkg libbenchmark-dev
