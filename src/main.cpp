@@ -1,4 +1,5 @@
 // ravnlog: a contest log for short-wave listeners.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,13 +127,13 @@ int main(int argc, char** argv) {
     }
     const char* rigFromEnvironment = std::getenv("RAVNLOG_RIG");
     std::string rig = rigFromEnvironment != nullptr ? rigFromEnvironment : "";
-    if (!args.empty() && args[0] == "--rig") {
-        if (args.size() < 2) {
+    if (const auto at = std::find(args.begin(), args.end(), "--rig"); at != args.end()) {
+        if (at + 1 == args.end()) {
             std::fputs(Usage, stderr);
             return 2;
         }
-        rig = args[1];
-        args.erase(args.begin(), args.begin() + 2);
+        rig = *(at + 1);
+        args.erase(at, at + 2);
     }
     // A mistyped option must not become a contest of that name.
     for (const std::string& arg : args)
