@@ -225,6 +225,8 @@ bool HeadlessScriptEmpty() { return Script.empty(); }
 
 void HeadlessAdvance(int64_t milliseconds) { AdvanceTo(VirtualMono + milliseconds * 1000); }
 
+void HeadlessSleep(int64_t milliseconds) { VirtualMono += milliseconds * 1000; }
+
 int64_t HeadlessMonoMicros() { return VirtualMono; }
 
 int HeadlessBellCount() { return Bells; }

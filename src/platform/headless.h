@@ -27,6 +27,7 @@ void HeadlessType(const std::string& script);
 void HeadlessTypeKeys(const std::vector<uint8_t>& keys, int gapMs);
 bool HeadlessScriptEmpty();
 void HeadlessAdvance(int64_t milliseconds); // lets time pass, delivering ticks
+void HeadlessSleep(int64_t milliseconds);   // lets time pass as a sleep does: nothing delivered
 int64_t HeadlessMonoMicros();
 int HeadlessBellCount();
 

@@ -1,0 +1,130 @@
+// The waits of the program: a wait for a key sleeps until the clock in the
+// corner is due, a key comes or a signal arrives, and the ticks it slept
+// through are delivered in a batch, in order, when it wakes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "commands/clock.h"
+#include "commands/station_params.h"
+#include "core/log_table.h"
+#include "core/log_window.h"
+#include "core/startup.h"
+#include "platform/backend.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "scoring/call_checks.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr int64_t Second = 1000000;
+
+// A wait as the real terminal does it: the clock moves on by the whole
+// timeout and nothing is delivered meanwhile; after `keyAfter` the key
+// arrives.
+std::vector<int> Waits;
+int64_t KeyAt = 0;
+void SleepingPoll(int timeoutMs, bool) {
+    Waits.push_back(timeoutMs);
+    if (timeoutMs < 0 || HeadlessMonoMicros() + timeoutMs * 1000LL >= KeyAt) {
+        HeadlessSleep((KeyAt - HeadlessMonoMicros() + 999) / 1000);
+        KeyBuffer.push_back('x');
+        return;
+    }
+    HeadlessSleep(timeoutMs);
+}
+
+struct WaitsTest : ::testing::Test {
+    void SetUp() override {
+        HeadlessStart(UtcMicros(2024, 6, 1, 12, 0, 30));
+        ResetClockState();
+        ResetStationParams();
+        Waits.clear();
+    }
+    void TearDown() override { SetTickVector(nullptr); }
+};
+
+TEST_F(WaitsTest, AnIdleWaitWakesOnlyForTheClockAndCountsEveryTick) {
+    InstallTickHandler();
+    const int64_t start = HeadlessMonoMicros();
+    KeyAt = start + 10 * Second;
+    Backend.pollInput = SleepingPoll;
+    EXPECT_EQ(ReadKey(), 'x');
+    // Ten seconds: the clock is due every tenth tick (0.55 s), no more.
+    EXPECT_LE(Waits.size(), 20u);
+    EXPECT_GE(Waits.size(), 18u);
+    for (std::size_t i = 0; i + 1 < Waits.size(); ++i) EXPECT_GE(Waits[i], 500) << "wait " << i;
+    // Every tick that passed was counted, as one at a time would have.
+    const int64_t ticks = TickNumberAt(HeadlessMonoMicros()) - TickNumberAt(start);
+    EXPECT_EQ(StationParams.WorkTicks, ticks);
+    EXPECT_EQ(Clock.TickDivider, ticks % 10);
+    EXPECT_EQ(ScreenText(71, 1, 8), "12:00:39");
+}
+
+TEST_F(WaitsTest, TicksDeliveredInABatchGiveWhatTicksOneByOneGive) {
+    InstallTickHandler();
+    HeadlessAdvance(3700); // one tick at a time
+    const int oneByOne = StationParams.WorkTicks;
+    const std::string clockOneByOne = ScreenText(71, 1, 8);
+    const int dividerOneByOne = Clock.TickDivider;
+
+    SetUp();
+    InstallTickHandler();
+    HeadlessSleep(3700);
+    DeliverPendingEvents(); // all at once
+    EXPECT_EQ(StationParams.WorkTicks, oneByOne);
+    EXPECT_EQ(ScreenText(71, 1, 8), clockOneByOne);
+    EXPECT_EQ(Clock.TickDivider, dividerOneByOne);
+}
+
+TEST_F(WaitsTest, WithoutATickHandlerAWaitForAKeyHasNoEnd) {
+    EXPECT_EQ(MillisecondsToNextWake(-1), -1);
+    EXPECT_EQ(MillisecondsToNextWake(40), 40);
+    InstallTickHandler();
+    EXPECT_GT(MillisecondsToNextWake(-1), 500);
+    EXPECT_EQ(MillisecondsToNextWake(40), 40);
+}
+
+// A handler installed by itself changes the screen on any tick: the wait
+// wakes for every one, as it always did.
+int Counted = 0;
+void CountingTick() { ++Counted; }
+
+TEST_F(WaitsTest, AnyOtherHandlerIsWokenForEveryTick) {
+    SetTickVector(CountingTick);
+    EXPECT_LE(MillisecondsToNextWake(-1), 55);
+}
+
+std::vector<std::string> Frames;
+void RecordFrame() { Frames.emplace_back(reinterpret_cast<const char*>(VideoRam), VideoBytes); }
+
+TEST_F(WaitsTest, TheRunningScrollSkipsFramesButShowsTheLastOne) {
+    TempFolder folder;
+    ResetLogState();
+    ResetLogWindowState();
+    ClearScoring();
+    Files.LogFileName = "TEST.LOG";
+    AllocateLog();
+    MakeLogWindowCurrent();
+    WriteFileBytes("TEST.LOG", SampleLog(MaxLogEntries));
+    LoadLog();
+    Log.CursorIndex = 1;
+    LogView.LogRow = 1;
+    RedrawLogWindow(0);
+    Frames.clear();
+    Backend.present = RecordFrame;
+    ScrollToLogEnd(); // 3000 steps in no time: at most one frame
+    EXPECT_LE(Frames.size(), 1u);
+    EXPECT_EQ(Log.CursorIndex, MaxLogEntries + 1);
+    HeadlessType("x");
+    EXPECT_EQ(ReadKey(), 'x');
+    ASSERT_FALSE(Frames.empty());
+    EXPECT_EQ(Frames.back(), std::string(reinterpret_cast<const char*>(VideoRam), VideoBytes));
+    EXPECT_EQ(CallOnRow(11), "DL3000AA");
+    ResetLogState();
+}
+
+} // namespace
