@@ -137,6 +137,7 @@ struct TerminalState {
     CellLook pen;                // the attributes the terminal writes with
     bool penKnown = false;
     bool lineDrawingOn = false;
+    sigset_t maskBeforeOpen{}; // the flag signals are blocked while open
     int atRow = -1; // the terminal's cursor; -1 not known
     int atColumn = -1;
 
@@ -794,6 +795,10 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     ResumePending = 0;
     Term.haveVideo = false;
     Term.out.reserve(32768);
+    // The flag signals stay blocked while the terminal is open and are let
+    // in by each wait alone: no two mask changes for every key.
+    const sigset_t flagSignals = FlagSignals();
+    pthread_sigmask(SIG_BLOCK, &flagSignals, &Term.maskBeforeOpen);
     Term.open = true;
     if (!CloseAtExit) {
         std::atexit(TerminalClose);
@@ -817,6 +822,7 @@ void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, Curs
 }
 
 int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs) {
+    if (Term.open) return WaitAndRead(buffer, capacity, timeoutMs, Term.maskBeforeOpen);
     // The signals that only raise a flag are let in during the sleep alone,
     // so that none can arrive between the look at the flags and the sleep.
     sigset_t waitMask;
@@ -838,6 +844,9 @@ void TerminalClose() {
     if (!Term.suspended) GiveBackTerminal();
     if (Term.grownFromRows > 0) SendWindowSize(Term.grownFromRows, Term.grownFromColumns);
     Term.grownFromRows = 0;
+    // Unblocked while our handlers are still in place: one that came since
+    // the last wait only raises its flag.
+    pthread_sigmask(SIG_SETMASK, &Term.maskBeforeOpen, nullptr);
     RestoreSignals();
 }
 

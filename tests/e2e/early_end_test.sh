@@ -103,6 +103,7 @@ step "STATISTICS"
 tmux_send "dl1abc" Enter Enter "7" Enter
 wait_until 5 file_filled "$work/TEST.LOG" || fail "$CASE: the entry was not written"
 pid=$(pgrep -P "$(tmux_pane_pid)" -x ravnlog) || fail "$CASE: no program under setsid"
+sleep 0.3 # some ticks of work time to be saved
 hang_up "$pid"
 [ "$(tr -d '\r' < "$work/TEST.PAR" | sed -n 7p)" -gt 0 ] || fail "$CASE: the work time was not saved"
 [ "$(wc -c < "$work/TEST.LOG")" -eq 66 ] || fail "$CASE: TEST.LOG is not one entry"
