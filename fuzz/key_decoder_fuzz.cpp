@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (decoder->pending.size() > HeldLimit) std::abort();
         DecodeKeyTimeout(*decoder, keys);
         DecodeKeyTimeout(*decoder, keys);
-        if (DecoderHasPending(*decoder)) std::abort();
+        if (DecoderHasPending(*decoder) || DecoderWaitMs(*decoder) >= 0) std::abort();
         CheckWhole(keys);
     }
     RunContest(PlainContest(5), "", splitKeys);

@@ -12,7 +12,9 @@ namespace {
 
 constexpr unsigned char Esc = 0x1B;
 
-// A sequence that has not ended after this many bytes is garbage.
+// A sequence that has not ended after this many bytes is garbage (line
+// noise, a broken report): it is dropped whole, however long it runs and
+// however its bytes are split into reads, and never held beyond this.
 constexpr std::size_t MaxSequenceLength = 64;
 
 // Modifier bits as xterm (parameter value less one) and kitty carry them.
@@ -343,6 +345,33 @@ std::size_t DecodeBareIntroducer(char introducer, std::size_t start, int mods, b
     return start;
 }
 
+bool IsCsiFinal(unsigned char c) { return c == '$' || (c >= 0x40 && c <= 0x7E); }
+
+// A byte that comes while an overlong sequence is being dropped: true when
+// it is part of the sequence (and is dropped too), as DecodeCsi and
+// DecodeSs3 would read it.
+bool DropOverlongByte(KeyDecoder& decoder, unsigned char c) {
+    using Overlong = KeyDecoder::Overlong;
+    const bool parameter = c >= 0x30 && c <= 0x3F;
+    const bool intermediate = c >= 0x20 && c <= 0x2F && c != '$';
+    const Overlong part = decoder.overlong;
+    decoder.overlong = Overlong::None;
+    switch (part) {
+    case Overlong::None:
+        return false;
+    case Overlong::CsiParameters:
+    case Overlong::CsiIntermediates:
+        if (parameter && part == Overlong::CsiParameters) decoder.overlong = part;
+        else if (intermediate) decoder.overlong = Overlong::CsiIntermediates;
+        else return IsCsiFinal(c);
+        return true;
+    case Overlong::Ss3:
+        if (parameter) decoder.overlong = part;
+        return parameter || (c >= 0x40 && c <= 0x7E);
+    }
+    return false;
+}
+
 // p[0..start) is ESC [ (or ESC ESC [ with `mods` Alt).
 std::size_t DecodeCsi(KeyDecoder& decoder, const unsigned char* p, std::size_t n,
                       std::size_t start, int mods, bool flush, Output& out) {
@@ -358,26 +387,34 @@ std::size_t DecodeCsi(KeyDecoder& decoder, const unsigned char* p, std::size_t n
     const std::size_t parametersEnd = i;
     // '$' is an intermediate byte to ECMA-48 but urxvt ends Shift keys with it.
     while (i < n && p[i] >= 0x20 && p[i] <= 0x2F && p[i] != '$') ++i;
-    if (i >= n) {
-        if (flush || n > MaxSequenceLength) return n;
-        return 0;
+    if (i > MaxSequenceLength) {
+        if (i < n) return IsCsiFinal(p[i]) ? i + 1 : i;
+        decoder.overlong = i > parametersEnd ? KeyDecoder::Overlong::CsiIntermediates
+                                             : KeyDecoder::Overlong::CsiParameters;
+        return n;
     }
+    if (i >= n) return flush ? n : 0;
     const unsigned char final = p[i];
-    if (final != '$' && (final < 0x40 || final > 0x7E)) return i; // broken off: drop what came
+    if (!IsCsiFinal(final)) return i; // broken off: drop what came
     DispatchCsi(decoder, ParseParameters(p + start, parametersEnd - start), i > parametersEnd,
                 final, mods, out);
     return i + 1;
 }
 
 // p[0..start) is ESC O (or ESC ESC O with `mods` Alt).
-std::size_t DecodeSs3(const unsigned char* p, std::size_t n, std::size_t start, int mods,
-                      bool flush, Output& out) {
+std::size_t DecodeSs3(KeyDecoder& decoder, const unsigned char* p, std::size_t n, std::size_t start,
+                      int mods, bool flush, Output& out) {
     if (start >= n) return DecodeBareIntroducer('O', start, mods, flush, out);
     std::size_t i = start;
     int modifier = 0; // older terminals put the modifier between O and the final
     for (; i < n && p[i] >= 0x30 && p[i] <= 0x3F; ++i) {
         if (p[i] >= '0' && p[i] <= '9') modifier = std::min(modifier * 10 + (p[i] - '0'), 1000);
         else modifier = 0;
+    }
+    if (i > MaxSequenceLength) {
+        if (i < n) return p[i] >= 0x40 && p[i] <= 0x7E ? i + 1 : i;
+        decoder.overlong = KeyDecoder::Overlong::Ss3;
+        return n;
     }
     if (i >= n) return flush ? n : 0;
     const unsigned char final = p[i];
@@ -401,7 +438,7 @@ std::size_t DecodeEscape(KeyDecoder& decoder, const unsigned char* p, std::size_
     }
     const unsigned char next = p[1];
     if (next == '[') return DecodeCsi(decoder, p, n, 2, 0, flush, out);
-    if (next == 'O') return DecodeSs3(p, n, 2, 0, flush, out);
+    if (next == 'O') return DecodeSs3(decoder, p, n, 2, 0, flush, out);
     if (next == Esc) { // urxvt puts ESC before a whole sequence for Alt
         if (n == 2) {
             if (!flush) return 0;
@@ -409,7 +446,7 @@ std::size_t DecodeEscape(KeyDecoder& decoder, const unsigned char* p, std::size_
             return 1;
         }
         if (p[2] == '[') return DecodeCsi(decoder, p, n, 3, ModAlt, flush, out);
-        if (p[2] == 'O') return DecodeSs3(p, n, 3, ModAlt, flush, out);
+        if (p[2] == 'O') return DecodeSs3(decoder, p, n, 3, ModAlt, flush, out);
         out.push_back(27);
         return 1;
     }
@@ -498,6 +535,7 @@ std::size_t DecodePasted(KeyDecoder& decoder, const unsigned char* p, std::size_
 // when more bytes are needed to tell (never when `flush`).
 std::size_t DecodeOne(KeyDecoder& decoder, const unsigned char* p, std::size_t n, bool flush,
                       Output& out) {
+    if (decoder.overlong != KeyDecoder::Overlong::None && DropOverlongByte(decoder, p[0])) return 1;
     if (decoder.inPaste) {
         const std::size_t used = DecodePasted(decoder, p, n, flush, out);
         decoder.pasted += used;
@@ -553,7 +591,7 @@ bool DecoderHasPending(const KeyDecoder& decoder) { return decoder.inPaste || !d
 
 int DecoderWaitMs(const KeyDecoder& decoder) {
     if (decoder.inPaste) return KeyPasteWaitMs;
-    return decoder.pending.empty() ? -1 : KeyEscWaitMs;
+    return decoder.pending.empty() && decoder.overlong == KeyDecoder::Overlong::None ? -1 : KeyEscWaitMs;
 }
 
 // Inside a paste only a cut-off end marker or character can be pending;
@@ -565,4 +603,5 @@ void DecodeKeyTimeout(KeyDecoder& decoder, std::vector<uint8_t>& out) {
         return;
     }
     DecodePending(decoder, true, out);
+    decoder.overlong = KeyDecoder::Overlong::None;
 }

@@ -24,6 +24,10 @@ struct KeyDecoder {
     std::string pending;     // bytes of a sequence not yet complete
     bool inPaste = false;    // between bracketed-paste markers
     std::size_t pasted = 0;  // bytes taken since the paste began
+    // Inside a sequence longer than any key's: the rest of it is dropped as
+    // it comes, in the part it has reached.
+    enum class Overlong : uint8_t { None, CsiParameters, CsiIntermediates, Ss3 };
+    Overlong overlong = Overlong::None;
     // The characters of bytes 80h-FFh (0 for none) when the terminal speaks
     // an 8-bit character set such as Latin-1 or Latin-2; empty for UTF-8.
     std::u32string eightBitCharacters;
@@ -36,15 +40,15 @@ void UseLocaleCharacters(KeyDecoder& decoder);
 void DecodeKeyBytes(KeyDecoder& decoder, const unsigned char* bytes, std::size_t count,
                     std::vector<uint8_t>& out);
 
-// True while the decoder holds the start of a sequence (a lone Esc, say) or
-// is inside a paste.
+// True while the decoder holds bytes of a sequence not yet complete (a lone
+// Esc, say) or is inside a paste.
 bool DecoderHasPending(const KeyDecoder& decoder);
 
 // How long after the last byte the reader calls DecodeKeyTimeout: the Esc
-// wait, the paste wait inside a paste, -1 when nothing is held.
+// wait, the paste wait inside a paste, -1 when there is nothing to wait for.
 int DecoderWaitMs(const KeyDecoder& decoder);
 
-// Called when no further byte came within DecoderWaitMs: a paste ends, and
-// whatever is pending is given out as the keys it stands for (a lone Esc
-// becomes 27).
+// Called when no further byte came within DecoderWaitMs: a paste or an
+// overlong sequence ends, and whatever is pending is given out as the keys
+// it stands for (a lone Esc becomes 27).
 void DecodeKeyTimeout(KeyDecoder& decoder, std::vector<uint8_t>& out);

@@ -34,7 +34,7 @@ int64_t SystemMono() { return ClockMicros(CLOCK_MONOTONIC); }
 void Present() { TerminalPresent(VideoRam, Console.cursorX, Console.cursorY, Console.shape); }
 
 void Poll(int timeoutMs, bool) {
-    if (DecoderHasPending(Decoder)) {
+    if (DecoderWaitMs(Decoder) >= 0) {
         if (PendingSince < 0) PendingSince = SystemMono();
         const int left = DecoderWaitMs(Decoder) - static_cast<int>((SystemMono() - PendingSince) / 1000);
         if (timeoutMs < 0 || timeoutMs > left) timeoutMs = left < 0 ? 0 : left;
@@ -46,8 +46,8 @@ void Poll(int timeoutMs, bool) {
     std::vector<uint8_t> keys;
     if (count > 0) {
         DecodeKeyBytes(Decoder, buffer, static_cast<std::size_t>(count), keys);
-        PendingSince = DecoderHasPending(Decoder) ? SystemMono() : -1;
-    } else if (DecoderHasPending(Decoder) && (SystemMono() - PendingSince) / 1000 >= DecoderWaitMs(Decoder)) {
+        PendingSince = DecoderWaitMs(Decoder) >= 0 ? SystemMono() : -1;
+    } else if (DecoderWaitMs(Decoder) >= 0 && (SystemMono() - PendingSince) / 1000 >= DecoderWaitMs(Decoder)) {
         DecodeKeyTimeout(Decoder, keys);
         PendingSince = -1;
     }

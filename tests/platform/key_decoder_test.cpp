@@ -297,6 +297,50 @@ TEST(KeyDecoder, OverlongGarbageIsDroppedWithoutWaitingForever) {
     EXPECT_EQ(KeyCodes(Feed(decoder, "\r")), std::vector<int>{13});
 }
 
+// However the bytes are split into reads, a sequence longer than any key's
+// is dropped whole, and what follows it is read as ever.
+TEST(KeyDecoder, OverlongSequenceIsDroppedWholeInAnyReads) {
+    const std::string digits(100, '1');
+    struct {
+        std::string bytes;
+        std::vector<int> codes;
+    } cases[] = {
+        {"\x1b[" + digits + "Ax", {'x'}},
+        {"\x1b[" + std::string(100, '/') + "Dx", {'x'}},       // intermediate bytes
+        {"\x1b[" + digits + "/ $x", {'x'}},                     // urxvt's final $
+        {"\x1b\x1b[" + digits + "~x", {'x'}},
+        {"\x1bO" + digits + "Px", {'x'}},
+        {"\x1b[" + digits + "\r", {13}},                        // broken off by a key
+        {"\x1b[" + digits + "/1", {'1'}},                       // a parameter after an intermediate
+        {"\x1bO" + digits + "\x1b[A", {0x4800}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 3));
+        for (std::size_t readLength : {c.bytes.size(), std::size_t{1}, std::size_t{7}, std::size_t{64}}) {
+            SCOPED_TRACE(readLength);
+            KeyDecoder decoder;
+            std::vector<uint8_t> out;
+            for (std::size_t at = 0; at < c.bytes.size(); at += readLength) {
+                const std::vector<uint8_t> part = Feed(decoder, c.bytes.substr(at, readLength));
+                out.insert(out.end(), part.begin(), part.end());
+                EXPECT_LE(decoder.pending.size(), 70u); // never the whole sequence held
+            }
+            EXPECT_EQ(KeyCodes(out), c.codes);
+        }
+    }
+}
+
+TEST(KeyDecoder, PauseEndsAnOverlongSequence) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(Feed(decoder, "\x1bO" + std::string(100, '1')).empty());
+    EXPECT_EQ(DecoderWaitMs(decoder), KeyEscWaitMs);
+    std::vector<uint8_t> out;
+    DecodeKeyTimeout(decoder, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(DecoderWaitMs(decoder), -1);
+    EXPECT_EQ(KeyCodes(Feed(decoder, "1a")), (std::vector<int>{'1', 'a'}));
+}
+
 TEST(KeyDecoder, CharactersUpToFFhAreCharactersNeverKeys) {
     for (char32_t cp = 0x80; cp <= 0xFF; ++cp) {
         SCOPED_TRACE(static_cast<int>(cp));
