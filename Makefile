@@ -62,8 +62,9 @@ test-asan: test-deps
 
 bench: bench-deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRAVN_BENCH=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target ravn_bench ravnlog
+	@cmake --build $(BUILD) -j$(JOBS) --target ravn_bench ravnlog ravn_program_bench
 	@$(BUILD)/ravn_bench
+	@$(BUILD)/ravn_program_bench
 	@bash bench/rig_wakeups.sh $(BUILD)
 
 # The readers of the .LOG, the .PAR and ZOVIDA.DAT and the key decoder under

@@ -1,5 +1,6 @@
 // One typed key through the entry loop and the call field's editor, with a
-// log of 2999 entries (one slot left) and the partial check on every key.
+// log of 2999 entries (one slot left) and the partial check on every key,
+// every screen drawn through the real terminal back end into a pty.
 // Each iteration runs the program twice in the headless console, with and
 // without the typed keys, and reports the difference per key, so that the
 // start-up (loading the log) is not counted. The reported time is per key,
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/pty_terminal.h"
 #include "platform/headless.h"
 #include "support/harness.h"
 
@@ -37,6 +39,9 @@ double RunSeconds(const std::string& script) {
 // and each change runs the partial check over the whole log.
 void MeasureKeys(benchmark::State& state, const std::string& prefix, const std::string& pair) {
     PrepareFolder();
+    PtyTerminal terminal;
+    if (!terminal.open) state.SkipWithError("no pty with xterm-256color");
+    HeadlessAlsoPresent(PresentVideoRam);
     std::string script = prefix;
     for (int i = 0; i < KeyPairs; ++i) script += pair;
     const int keys = 2 * KeyPairs;
@@ -45,6 +50,7 @@ void MeasureKeys(benchmark::State& state, const std::string& prefix, const std::
         const double typed = RunSeconds(script);
         state.SetIterationTime(std::max(0.0, typed - base) / keys);
     }
+    HeadlessAlsoPresent(nullptr);
 }
 
 // QQQ matches no call: every check scans all 2999 entries.

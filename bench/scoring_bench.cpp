@@ -3,12 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/contest_log.h"
 #include "core/log_table.h"
+#include "core/startup.h"
 #include "core/log_window.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -20,30 +20,8 @@ namespace {
 
 // Taken before any benchmark moves into its own folder.
 const std::string SourceDir = std::filesystem::absolute(__FILE__).parent_path().parent_path().string();
-const char* const ContestCalls = "/usr/share/hamradio-files/MASTER.SCP";
 
-// The calls of MASTER.SCP, or as many made up from the list's prefixes when
-// the file is not installed.
-std::vector<std::string> BenchCalls() {
-    std::vector<std::string> calls;
-    std::ifstream in(ContestCalls);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        calls.push_back(line.substr(0, 14));
-    }
-    if (!calls.empty()) return calls;
-    std::mt19937 random(1);
-    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (int i = 0; i < 83000; ++i) {
-        std::string call = Prefixes.PrefixTable[random() % Prefixes.PrefixCount].Prefix.str();
-        call += std::to_string(random() % 10);
-        for (int c = 0; c < 3; ++c) call += letters[random() % letters.size()];
-        if (i % 20 == 0) call += "/P";
-        calls.push_back(call.substr(0, 14));
-    }
-    return calls;
-}
+std::vector<std::string> BenchCalls() { return ContestCalls(SourceDir + "/data/ZOVIDA.DAT"); }
 
 // A folder with the shipped list, loaded into the table.
 struct ShippedTable {
@@ -77,31 +55,20 @@ void BM_LookupPrefix(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupPrefix)->Unit(benchmark::kMillisecond);
 
-// 3000 entries over the six bands and both modes, one in ten from the home
-// country with its province.
+// A contest's log of 3000 entries (real calls, bands in runs, one in eight
+// a home station with its own call and province), each scored as it was
+// entered; then one entry in the middle edited.
 void BM_RescoreAfterEdit(benchmark::State& state) {
     ShippedTable table;
-    const std::vector<std::string> calls = BenchCalls();
-    const char* const provinces = "BCDFGJKLMOPRSUWZ";
-    std::mt19937 random(2);
-    for (int i = 1; i <= MaxLogEntries; ++i) {
-        QsoRecord& entry = LogEntry(i);
-        const int band = 1 + random() % BandCount;
-        const int mode = 1 + random() % ModeCount;
-        Log.CurrentBand = band;
-        Log.CurrentMode = mode;
-        entry.Band = BandLabels[band];
-        entry.Mode = ModeLetters[mode];
-        if (i % 10 == 0) {
-            entry.Call = "SP" + std::to_string(i % 10) + "ABC";
-            entry.Ctrl = std::string(1, provinces[random() % 16]);
-        } else {
-            entry.Call = calls[random() % calls.size()];
-            entry.Ctrl = "001";
-        }
+    Files.LogFileName = "BENCH.LOG";
+    WriteFileBytes(Files.LogFileName, ContestLog(MaxLogEntries, BenchCalls()));
+    LoadLog();
+    ClearScoring();
+    for (int i = 1; i < Log.NextIndex; ++i) {
+        Log.CurrentBand = BandIndexOf(LogEntry(i).Band.view());
+        Log.CurrentMode = ModeIndexOf(LogEntry(i).Mode.view());
         ScoreNewEntry(i);
-        ++Scoring.ModeQsoCount[mode];
-        Log.NextIndex = i + 1;
+        ++Scoring.ModeQsoCount[Log.CurrentMode];
     }
     Log.CursorIndex = MaxLogEntries / 2;
     for (auto _ : state) RescoreAfterEdit(Log.CursorIndex);

@@ -1,39 +1,51 @@
 // Cost of showing video memory on a terminal: time per TerminalPresent and the
-// bytes it sends, drawn as xterm-256color to /dev/null.
+// bytes it sends, drawn as xterm-256color into a pty. The screens are the
+// program's own: the main screen of a 2900-entry log, the same with a key
+// typed into the call field, and the help over it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
+#include <string>
 
-#include "platform/terminal.h"
+#include "bench/contest_log.h"
+#include "bench/pty_terminal.h"
+#include "platform/dos.h"
+#include "support/harness.h"
 
 namespace {
 
-constexpr int CellCount = 80 * 25;
-
-struct NullTerminal {
-    std::FILE* out = std::fopen("/dev/null", "w");
-    std::FILE* in = std::fopen("/dev/null", "r");
-    bool open = out != nullptr && in != nullptr &&
-                TerminalOpenOn("xterm-256color", fileno(out), fileno(in));
-    ~NullTerminal() {
-        TerminalClose();
-        if (out != nullptr) std::fclose(out);
-        if (in != nullptr) std::fclose(in);
-    }
+struct Screen {
+    uint8_t video[VideoBytes];
+    int cursorColumn;
+    int cursorRow;
+    CursorShape shape;
 };
 
-// A screen of text in which cell i differs from the same cell of `variant` + 1
-// in character and colour.
-void FillScreen(uint8_t* video, int variant) {
-    for (int i = 0; i < CellCount; ++i) {
-        video[2 * i] = static_cast<uint8_t>('A' + (i + variant) % 26);
-        video[2 * i + 1] = static_cast<uint8_t>(0x10 * ((i / 80 + variant) % 8) + 0x0F - variant % 2);
+// The screen the program shows once the keys are typed.
+Screen ProgramScreen(const std::string& keys) {
+    static TempFolder folder;
+    static bool ready = false;
+    if (!ready) {
+        PrepareContest();
+        WriteFileBytes("TEST.LOG", ContestLog(2900, ContestCalls(RAVN_SOURCE_DIR "/data/ZOVIDA.DAT")));
+        ready = true;
     }
+    RunHeadless({"TEST"}, keys);
+    Screen screen;
+    std::memcpy(screen.video, VideoRam, VideoBytes);
+    screen.cursorColumn = Console.cursorX;
+    screen.cursorRow = Console.cursorY;
+    screen.shape = Console.shape;
+    return screen;
 }
 
-bool Opened(const NullTerminal& terminal, benchmark::State& state) {
-    if (!terminal.open) state.SkipWithError("cannot open xterm-256color on /dev/null");
+void Present(const Screen& screen) {
+    TerminalPresent(screen.video, screen.cursorColumn, screen.cursorRow, screen.shape);
+}
+
+bool Opened(const PtyTerminal& terminal, benchmark::State& state) {
+    if (!terminal.open) state.SkipWithError("cannot open xterm-256color on a pty");
     return terminal.open;
 }
 
@@ -42,64 +54,55 @@ void CountBytesPerPresent(benchmark::State& state, uint64_t before) {
         static_cast<double>(TerminalBytesWritten() - before) / static_cast<double>(state.iterations()));
 }
 
-void BM_TerminalPresentFullChange(benchmark::State& state) {
-    NullTerminal terminal;
+// The two screens by turns, each present a change from the other.
+void PresentByTurns(benchmark::State& state, const Screen& first, const Screen& second) {
+    PtyTerminal terminal;
     if (!Opened(terminal, state)) return;
-    static uint8_t screens[2][CellCount * 2];
-    FillScreen(screens[0], 0);
-    FillScreen(screens[1], 1);
-    TerminalPresent(screens[1], 0, 0, CursorShape::Underline);
+    Present(second);
     const uint64_t before = TerminalBytesWritten();
-    int which = 0;
+    bool which = false;
     for (auto _ : state) {
-        TerminalPresent(screens[which], 10, 5, CursorShape::Underline);
-        which ^= 1;
+        Present(which ? second : first);
+        which = !which;
     }
     CountBytesPerPresent(state, before);
+}
+
+// The help opened and closed over the main screen.
+void BM_TerminalPresentFullChange(benchmark::State& state) {
+    PresentByTurns(state, ProgramScreen(""), ProgramScreen("<Alt-H>"));
 }
 BENCHMARK(BM_TerminalPresentFullChange);
 
-void BM_TerminalPresentOneCell(benchmark::State& state) {
-    NullTerminal terminal;
-    if (!Opened(terminal, state)) return;
-    static uint8_t screen[CellCount * 2];
-    FillScreen(screen, 0);
-    TerminalPresent(screen, 10, 5, CursorShape::Underline);
-    const int cell = 12 * 80 + 40;
-    const uint64_t before = TerminalBytesWritten();
-    for (auto _ : state) {
-        screen[2 * cell] ^= 1;
-        TerminalPresent(screen, 10, 5, CursorShape::Underline);
-    }
-    CountBytesPerPresent(state, before);
+// A character typed into the call field, and taken back.
+void BM_TerminalPresentTypedKey(benchmark::State& state) {
+    PresentByTurns(state, ProgramScreen(""), ProgramScreen("d"));
 }
-BENCHMARK(BM_TerminalPresentOneCell);
+BENCHMARK(BM_TerminalPresentTypedKey);
 
 void BM_TerminalPresentUnchanged(benchmark::State& state) {
-    NullTerminal terminal;
+    const Screen screen = ProgramScreen("");
+    PtyTerminal terminal;
     if (!Opened(terminal, state)) return;
-    static uint8_t screen[CellCount * 2];
-    FillScreen(screen, 0);
-    TerminalPresent(screen, 10, 5, CursorShape::Underline);
+    Present(screen);
     const uint64_t before = TerminalBytesWritten();
-    for (auto _ : state) TerminalPresent(screen, 10, 5, CursorShape::Underline);
+    for (auto _ : state) Present(screen);
     CountBytesPerPresent(state, before);
 }
 BENCHMARK(BM_TerminalPresentUnchanged);
 
-// Opening the terminal and its first full picture; the timing includes the
-// opening and closing, the byte counters do not mix them.
+// Opening the terminal and its first full picture of the main screen; the
+// timing includes the opening and closing, the byte counters do not mix them.
 void BM_TerminalFirstPaint(benchmark::State& state) {
-    static uint8_t screen[CellCount * 2];
-    FillScreen(screen, 0);
+    const Screen screen = ProgramScreen("");
     uint64_t openBytes = 0;
     uint64_t paintBytes = 0;
     for (auto _ : state) {
         const uint64_t start = TerminalBytesWritten();
-        NullTerminal terminal;
+        PtyTerminal terminal;
         if (!Opened(terminal, state)) return;
         const uint64_t opened = TerminalBytesWritten();
-        TerminalPresent(screen, 10, 5, CursorShape::Underline);
+        Present(screen);
         openBytes += opened - start;
         paintBytes += TerminalBytesWritten() - opened;
     }

@@ -47,7 +47,10 @@ if [ "$mode" = --test ]; then
   want strace         have_cmd strace            # no connection without a receiver
   want kitty-terminfo have_pkg kitty-terminfo    # the terminfo entry of kitty (xterm-kitty)
 fi
-[ "$mode" = --bench ] && want libbenchmark-dev have_pkg libbenchmark-dev
+if [ "$mode" = --bench ]; then
+  want libbenchmark-dev have_pkg libbenchmark-dev
+  want strace           have_cmd strace          # system calls per key of the whole program
+fi
 if [ "$mode" = --fuzz ]; then
   want clang              have_cmd clang++            # the compiler of libFuzzer
   want libclang-rt-14-dev have_pkg libclang-rt-14-dev # libFuzzer and the sanitizers' run-time

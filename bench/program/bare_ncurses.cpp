@@ -1,5 +1,6 @@
 // The yardstick of the whole-program benchmark: a bare ncursesw program
-// that paints a full 80 x 25 screen of coloured text and waits for a key.
+// that paints a full 80 x 25 screen of coloured text, then echoes every
+// key it reads until q.
 #include <curses.h>
 
 #include <clocale>
@@ -16,7 +17,11 @@ int main() {
         for (int column = 0; column < 80; ++column) mvaddch(row, column, 'A' + (row + column) % 26);
     }
     refresh();
-    getch();
+    move(5, 10);
+    for (int key = getch(); key != 'q' && key != ERR; key = getch()) {
+        addch(static_cast<chtype>(key) | COLOR_PAIR(2));
+        refresh();
+    }
     endwin();
     return 0;
 }

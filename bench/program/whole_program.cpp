@@ -278,9 +278,17 @@ int main(int argc, char** argv) {
     const double startup = Median(startups);
     const double bareStartup = Median(bareStartups);
 
+    // The yardstick of a key: the bare ncursesw program reading and echoing it.
+    program = Spawn({bare}, folder);
+    ReadUntilQuiet(program, 60, 5000);
+    KeyFigures bareKeys;
+    for (int i = 0; i < 200; ++i) TypeKey(program, std::string(1, static_cast<char>('a' + i % 26)), &bareKeys);
+    Stop(program);
+
     const double keys = traced.all.keys;
     std::printf("\n  %-44s %-22s %s\n", "figure", "measured", "goal");
-    Row("CPU per typed key, 2900-entry log", Format("%.1f us", typing.all.cpuUs()), "<= 30 us");
+    Row("CPU per typed key, 2900-entry log", Format("%.1f us", typing.all.cpuUs()),
+        "<= 30 us (bare ncursesw echo " + Format("%.1f us)", bareKeys.cpuUs()));
     Row("  of which characters (partial check on)", Format("%.1f us", typing.characters.cpuUs()), "");
     Row("  of which keys that only echo", Format("%.1f us", typing.echo.cpuUs()), "");
     Row("system calls per key that only echoes",

@@ -85,7 +85,11 @@ void Deliver() {
     IdlePolls = 0;
 }
 
-void HeadlessPresent() {}
+void (*AlsoPresent)() = nullptr;
+
+void HeadlessPresent() {
+    if (AlsoPresent) AlsoPresent();
+}
 
 bool HeadlessInputReady() { return NextKeyArrived(); }
 
@@ -222,6 +226,8 @@ void HeadlessType(const std::string& script) {
 }
 
 bool HeadlessScriptEmpty() { return Script.empty(); }
+
+void HeadlessAlsoPresent(void (*present)()) { AlsoPresent = present; }
 
 void HeadlessAdvance(int64_t milliseconds) { AdvanceTo(VirtualMono + milliseconds * 1000); }
 

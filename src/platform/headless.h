@@ -22,6 +22,10 @@
 // clock set to the UTC time given (microseconds since 1970).
 void HeadlessStart(int64_t utcMicros);
 void HeadlessType(const std::string& script);
+// Every screen the program shows is also passed to `present` (nullptr: to
+// none), kept across HeadlessStart: the benchmarks draw through the real
+// terminal back end this way.
+void HeadlessAlsoPresent(void (*present)());
 // Keys as the keyboard buffer holds them (an extended key is 0 and its scan
 // code), each arriving gapMs after the key before it was read.
 void HeadlessTypeKeys(const std::vector<uint8_t>& keys, int gapMs);
