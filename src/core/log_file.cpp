@@ -1,7 +1,6 @@
 // The log in memory and in the .LOG file: entry k lives in slot k and at
 // byte 66 x (k - 1) of the file.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -25,11 +24,17 @@ QsoRecord* SlotBlock = nullptr;
 
 int SpareSlot() { return Log.LogCapacity + 1; }
 
+// The number right-aligned in four characters, as "%4d" gives it (slot
+// numbers stay below 10000); written by hand, as every slot gets one at
+// start-up.
 void NumberSlot(QsoRecord& slot, int index) {
     std::memset(&slot, 0, RecordSize);
-    char number[12];
-    std::snprintf(number, sizeof number, "%4d", index);
-    slot.Nr = number;
+    char number[4] = {' ', ' ', ' ', ' '};
+    for (int at = 3, rest = index; at >= 0; --at, rest /= 10) {
+        number[at] = static_cast<char>('0' + rest % 10);
+        if (rest < 10) break;
+    }
+    slot.Nr = std::string_view(number, 4);
 }
 
 // Each text is cut to its field, so an oversized length byte in the file
