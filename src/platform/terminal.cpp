@@ -19,7 +19,6 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <term.h>
 #include <termios.h>
 #include <time.h>
@@ -109,10 +108,7 @@ struct TerminalState {
     bool open = false;
     int outFd = STDOUT_FILENO;
     int inFd = STDIN_FILENO;
-    int bufferFd = -1; // the memory file ncurses writes into
-    FILE* cursesOut = nullptr;
-    FILE* cursesIn = nullptr;
-    SCREEN* screen = nullptr;
+    TERMINAL* terminfo = nullptr; // the terminal's entry, from setupterm
     termios savedModes{};
     bool modesSaved = false;
     struct sigaction savedWinch {};
@@ -181,23 +177,6 @@ void WriteAll(const char* data, std::size_t count) {
 
 void WriteAll(const char* text) { WriteAll(text, std::strlen(text)); }
 
-// Passes on to the terminal what ncurses has written since the last time.
-void PassOutput() {
-    if (Term.bufferFd < 0) return;
-    std::fflush(Term.cursesOut);
-    const off_t end = lseek(Term.bufferFd, 0, SEEK_CUR);
-    char chunk[16384];
-    for (off_t at = 0; at < end;) {
-        const ssize_t got = pread(Term.bufferFd, chunk, std::min<off_t>(sizeof chunk, end - at), at);
-        if (got <= 0) break;
-        WriteAll(chunk, static_cast<std::size_t>(got));
-        at += got;
-    }
-    if (end > 0) {
-        if (ftruncate(Term.bufferFd, 0) != 0) return;
-        lseek(Term.bufferFd, 0, SEEK_SET);
-    }
-}
 
 void EnterRawMode() {
     termios raw = Term.savedModes;
@@ -205,14 +184,22 @@ void EnterRawMode() {
     tcsetattr(Term.inFd, TCSADRAIN, &raw);
 }
 
+const char* TerminfoString(const char* name) {
+    const char* value = tigetstr(name);
+    // terminfo marks a name that is no string capability with (char*) -1.
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value; // NOLINT(performance-no-int-to-ptr)
+}
+
 // PC colours to curses colours: bright foregrounds are colour + 8 with 16
 // colours, bold with 8. PC 07h is an explicit light grey on black, as the
 // terminal's own default colours may be anything (xterm's are black on white).
 void SetUpColours() {
     int colourCount = 0;
-    if (has_colors() && start_color() == OK) {
-        if (COLORS >= 16 && COLOR_PAIRS >= 128) colourCount = 16;
-        else if (COLORS >= 8 && COLOR_PAIRS >= 64) colourCount = 8;
+    const int colours = tigetnum("colors");
+    const int pairs = tigetnum("pairs");
+    if (TerminfoString("setaf") != nullptr && TerminfoString("setab") != nullptr) {
+        if (colours >= 16 && pairs >= 128) colourCount = 16;
+        else if (colours >= 8 && pairs >= 64) colourCount = 8;
     }
     for (int attribute = 0; attribute < 256; ++attribute) {
         const int fg = attribute & 15;
@@ -247,6 +234,16 @@ void SetGlyph(Glyph& glyph, wchar_t character) {
     }
 }
 
+// The character that draws the VT100 line-drawing letter in the terminal's
+// alternate set (terminfo acsc: pairs of letter and character), 0 if none.
+char LineDrawingCharacter(char letter) {
+    const char* pairs = TerminfoString("acsc");
+    if (pairs == nullptr || Term.caps.lineDrawingOn == nullptr) return 0;
+    for (; pairs[0] != '\0' && pairs[1] != '\0'; pairs += 2)
+        if (pairs[0] == letter) return pairs[1];
+    return 0;
+}
+
 void SetUpGlyphs(bool utf8) {
     for (int c = 0; c < 256; ++c) {
         const auto byte = static_cast<uint8_t>(c);
@@ -258,10 +255,9 @@ void SetUpGlyphs(bool utf8) {
         const char letter = Cp437AcsLetter(byte);
         if (cp < 0x80 || (ShowsAsOneCell(cp) && (utf8 || letter == 0))) {
             SetGlyph(glyph, static_cast<wchar_t>(cp));
-        } else if (letter != 0) {
-            const chtype drawn = NCURSES_ACS(letter);
-            glyph.lineDrawing = (drawn & A_ALTCHARSET) != 0 && Term.caps.lineDrawingOn != nullptr;
-            glyph.bytes[0] = static_cast<char>(drawn & A_CHARTEXT);
+        } else if (const char drawn = LineDrawingCharacter(letter); drawn != 0) {
+            glyph.lineDrawing = true;
+            glyph.bytes[0] = drawn;
             glyph.length = 1;
         } else {
             SetGlyph(glyph, static_cast<wchar_t>(Cp437AsciiFallback(byte)));
@@ -269,11 +265,6 @@ void SetUpGlyphs(bool utf8) {
     }
 }
 
-const char* TerminfoString(const char* name) {
-    const char* value = tigetstr(name);
-    // terminfo marks a name that is no string capability with (char*) -1.
-    return value == reinterpret_cast<const char*>(-1) ? nullptr : value; // NOLINT(performance-no-int-to-ptr)
-}
 
 void LoadCapabilities() {
     Capabilities& caps = Term.caps;
@@ -347,7 +338,6 @@ void AskToGrow() {
 void ApplySize() {
     ResizePending = 0;
     MeasureSize();
-    resize_term(Term.screenRows, Term.screenColumns);
     Term.drawnValid = false;
 }
 
@@ -562,17 +552,6 @@ void Draw() {
     SendOut();
 }
 
-std::optional<std::string> EnvironmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
-
-void RestoreEnvironment(const char* name, const std::optional<std::string>& value) {
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-}
-
 void RestoreSignals() {
     sigaction(SIGWINCH, &Term.savedWinch, nullptr);
     sigaction(SIGTSTP, &SavedStop, nullptr);
@@ -580,13 +559,8 @@ void RestoreSignals() {
 }
 
 void ReleaseScreen() {
-    if (Term.screen != nullptr) delscreen(Term.screen);
-    if (Term.cursesOut != nullptr) std::fclose(Term.cursesOut);
-    if (Term.cursesIn != nullptr) std::fclose(Term.cursesIn);
-    Term.screen = nullptr;
-    Term.cursesOut = nullptr;
-    Term.cursesIn = nullptr;
-    Term.bufferFd = -1;
+    if (Term.terminfo != nullptr) del_curterm(Term.terminfo);
+    Term.terminfo = nullptr;
 }
 
 // A cursor-style sequence for terminals that take DECSCUSR even where their
@@ -610,10 +584,20 @@ bool LacksAlternateScreen(const char* termName) {
 // the key modes. Also after a stop, when the screen is drawn again whole.
 void TakeTerminal() {
     WriteAll(TerminalSaveModes);
-    keypad(stdscr, TRUE); // tmux's keypad Enter is LF in normal mode
-    clearok(curscr, TRUE);
-    wrefresh(stdscr); // enters the alternate screen
-    PassOutput();
+    // As curses starts a screen: line drawing enabled, the alternate screen,
+    // the whole of it to scroll, plain attributes, no insert mode, wrap at
+    // the margin, the keypad in its application mode (tmux's keypad Enter is
+    // LF in normal mode), cleared.
+    Term.out.clear();
+    Put(TerminfoString("enacs"));
+    Put(TerminfoString("smcup"));
+    if (const char* region = TerminfoString("csr")) Put(tiparm(region, 0, Term.screenRows - 1));
+    Put(Term.caps.attributesOff);
+    Put(TerminfoString("rmir"));
+    Put(TerminfoString("smam"));
+    Put(TerminfoString("smkx"));
+    Put(Term.caps.clearAll);
+    SendOut();
     if (Term.modesSaved) EnterRawMode();
     WriteAll(TerminalKeyModesOn);
     // A terminal that misreads one of the requests may move its cursor:
@@ -629,19 +613,20 @@ void TakeTerminal() {
 // shape, normal screen (cleared first where there is no other), the saved
 // private modes and the cooked modes.
 void GiveBackTerminal() {
-    // ncurses believes its own attributes and cursor stand; ours are put
-    // back here.
     Term.out.clear();
     AttributesOff();
     Put(Term.caps.cursorNormal);
     SendOut();
-    PassOutput();
     WriteAll(TerminalKeyModesOff);
     if (Term.styleSent) WriteAll(DefaultCursorShape);
     Term.styleSent = false;
-    curs_set(1);
-    endwin();
-    PassOutput();
+    // As curses ends a screen: the cursor on the last line, cleared, the
+    // normal screen and the keypad's normal mode.
+    PutAddress(Term.screenRows - 1, 0);
+    Put(Term.caps.eraseToLineEnd);
+    Put(TerminfoString("rmcup"));
+    Put(TerminfoString("rmkx"));
+    SendOut();
     const char* clearScreen = TerminfoString("clear");
     if (Term.noAlternateScreen && clearScreen != nullptr) WriteAll(clearScreen);
     WriteAll(TerminalRestoreModes);
@@ -730,19 +715,7 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     Term.inFd = inFd;
     Term.modesSaved = tcgetattr(inFd, &Term.savedModes) == 0;
 
-    Term.bufferFd = memfd_create("ravnlog-screen", MFD_CLOEXEC);
-    if (Term.bufferFd < 0) return false;
-    Term.cursesOut = fdopen(Term.bufferFd, "w");
-    const int inCopy = dup(inFd);
-    Term.cursesIn = inCopy >= 0 ? fdopen(inCopy, "r") : std::fopen("/dev/null", "r");
-    if (Term.cursesOut == nullptr || Term.cursesIn == nullptr) {
-        if (Term.cursesOut == nullptr) close(Term.bufferFd);
-        if (Term.cursesIn == nullptr && inCopy >= 0) close(inCopy);
-        ReleaseScreen();
-        return false;
-    }
-
-    // Ours before newterm, so that ncurses leaves SIGWINCH and SIGTSTP alone.
+    // The handlers of the resize and of job control are ours.
     struct sigaction onSignal {};
     sigemptyset(&onSignal.sa_mask);
     onSignal.sa_handler = NoteResize;
@@ -756,33 +729,25 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     const char* termName = term != nullptr ? term : std::getenv("TERM");
     Term.grownFromRows = 0;
     if (Term.tooSmall && isatty(outFd) && TakesWindowOps(termName)) AskToGrow();
-    // ncurses cannot ask the memory file for the size; it takes it from
-    // LINES and COLUMNS, which are set for newterm only.
-    const auto oldLines = EnvironmentValue("LINES");
-    const auto oldColumns = EnvironmentValue("COLUMNS");
-    setenv("LINES", std::to_string(Term.screenRows).c_str(), 1);
-    setenv("COLUMNS", std::to_string(Term.screenColumns).c_str(), 1);
-    Term.screen = newterm(term, Term.cursesOut, Term.cursesIn);
+    // The terminal's terminfo entry is all that is taken from ncurses: the
+    // curses screen with its windows (160 KB for 80 x 25) and library
+    // would only stand beside the drawing here.
+    int found = 0;
+    if (setupterm(term, outFd, &found) == OK) Term.terminfo = cur_term;
     // Without a terminfo entry for $TERM (or without $TERM) a common one
     // will do: the keys are read from their bytes anyway.
     Term.fallbackType = nullptr;
     for (const char* fallback : FallbackTypes) {
-        if (Term.screen != nullptr || term != nullptr) break;
-        Term.screen = newterm(fallback, Term.cursesOut, Term.cursesIn);
-        if (Term.screen != nullptr) Term.fallbackType = fallback;
+        if (Term.terminfo != nullptr || term != nullptr) break;
+        if (setupterm(fallback, outFd, &found) == OK) {
+            Term.terminfo = cur_term;
+            Term.fallbackType = fallback;
+        }
     }
-    RestoreEnvironment("LINES", oldLines);
-    RestoreEnvironment("COLUMNS", oldColumns);
-    if (Term.screen == nullptr) {
+    if (Term.terminfo == nullptr) {
         RestoreSignals();
-        ReleaseScreen();
         return false;
     }
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    typeahead(-1); // we read the keys ourselves; never cut an update short for them
     SetUpColours();
     LoadCapabilities();
     SetUpGlyphs(utf8);

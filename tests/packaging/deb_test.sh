@@ -16,10 +16,10 @@ expected="./usr/bin/ravnlog ./usr/share/man/man1/ravnlog.1.gz ./usr/share/ravnlo
 [ "$files" = "$expected" ] || fail "package contents: $files"
 [ "$(dpkg-deb -f "$deb" Package)" = ravnlog ] || fail "package name: $(dpkg-deb -f "$deb" Package)"
 
-# Depends as dpkg-shlibdeps finds them: the C library and ncurses, nothing of
-# the C++ run-time (linked in) or of the test libraries.
+# Depends as dpkg-shlibdeps finds them: the C library and ncurses' terminfo
+# library, nothing of the C++ run-time (linked in) or of the test libraries.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libncursesw6; do
+for lib in libc6 libtinfo6; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 ! grep -qE 'libstdc\+\+|libgcc|gtest|benchmark' <<<"$depends" || fail "Depends names more than the binary needs: $depends"
