@@ -76,9 +76,11 @@ tmux_send() { tmux -L "$TMUX_SOCKET" send-keys -t t "$@"; }
 tmux_capture() { tmux -L "$TMUX_SOCKET" capture-pane -t t -p "$@"; }
 
 # wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds;
-# fails when it has not within SECONDS.
+# fails when it has not within SECONDS times RAVN_WAIT_SCALE (default 3): a
+# machine loaded by a parallel test run or the sanitizers is slow, and only a
+# failing wait pays for the margin.
 wait_until() {
-  local limit=$1 i
+  local limit=$(($1 * ${RAVN_WAIT_SCALE:-3})) i
   shift
   for ((i = 0; i < limit * 10; i++)); do
     "$@" && return 0
