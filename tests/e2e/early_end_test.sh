@@ -11,11 +11,6 @@ tmux_open "$@"
 write_contest
 
 step() { tmux_wait_for "$1" "${2:-10}" || fail "$CASE: no \"$1\" on the screen: $(tmux_capture)"; }
-process_gone() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
-  case $state in Z*) return 0 ;; *) return 1 ;; esac
-}
 # ends_soon PID: the process is gone within two seconds.
 ends_soon() {
   wait_until 2 process_gone "$1" && return 0

@@ -9,12 +9,6 @@ write_contest
 
 step() { tmux_wait_for "$1" "${2:-10}" || fail "no \"$1\" on the screen: $(tmux_capture)"; }
 par_line() { tr -d '\r' < "$work/TEST.PAR" | sed -n "${1}p"; }
-# Until the process is gone (a zombie no longer counts as running).
-process_gone() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
-  case $state in Z*) return 0 ;; *) return 1 ;; esac
-}
 wait_gone() {
   wait_until 20 process_gone "$1" && return 0
   fail "the program did not end ($2): $(ps -o pid,stat,wchan:20,cmd -p "$1")"

@@ -89,6 +89,13 @@ wait_until() {
   return 1
 }
 
+# process_gone PID: the process has ended (a zombie no longer counts as running).
+process_gone() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+  case $state in Z*) return 0 ;; *) return 1 ;; esac
+}
+
 screen_has() { tmux_capture | grep -qF -- "$1"; }
 screen_lacks() { ! screen_has "$1"; }
 file_filled() { [ -s "$1" ]; }
