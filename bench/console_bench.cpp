@@ -29,7 +29,7 @@ std::vector<std::string> OperatorKeys() {
              "\x1b[5~", "\x1b[6~", "\x1b[3~",           // PgUp, PgDn, Del
              "\x1b[1;5H", "\x1b[1;5F", "\x1b[7^",       // Ctrl-Home, Ctrl-End, urxvt's Ctrl-Home
              "\x1b[23~", "\x1b[1;3P", "\x1b\x1b[11~",   // F11, Alt-F1 (xterm, urxvt)
-             "\x1bw", "\x1b" "1",                       // Alt-W, Alt-1 (Esc prefix)
+             "\x1bw", "\0331",                          // Alt-W, Alt-1 (Esc prefix)
              "\x1b[119;3u", "\x1b[27;5;13~",           // kitty's Alt-W, modifyOtherKeys Ctrl-Enter
              "\x1b[200~DL1ABC\x1b[201~",               // a paste
          })

@@ -1,14 +1,13 @@
-// ncurses opens and closes the screen and gives the terminal's capabilities;
-// the key bytes are read straight from the terminal, raw, for the key
-// decoder. What ncurses writes (at opening and closing only) goes into a
-// memory file that is passed on to the terminal, which counts the bytes and
-// leaves the terminal modes to us alone.
+// The terminal as ncurses' terminfo library describes it; the key bytes are
+// read straight from the terminal, raw, for the key decoder.
 //
-// Each update is drawn here rather than by ncurses' refresh: that ends every
-// update by resetting the attributes (22 of the 33 bytes a typed character
-// cost) and blocks SIGTSTP around it (two rt_sigaction calls). Here only the
-// cells that changed are sent, the attributes stay as the last cell left them,
-// and an update goes out in one write, none when nothing changed.
+// The screen is drawn here from the terminfo strings rather than by curses:
+// curses' refresh ends every update by resetting the attributes (22 of the
+// 33 bytes a typed character cost), blocks SIGTSTP around it (two
+// rt_sigaction calls), and its screen and windows took 400 KB of the
+// resident size. Here only the cells that changed are sent, the attributes
+// stay as the last cell left them, and an update goes out in one write, none
+// when nothing changed. Every byte is counted here.
 #include "platform/terminal.h"
 // Before term.h, whose capability macros (bell) would clash with its names.
 #include "platform/backend.h"

@@ -1,5 +1,6 @@
 // The real terminal behind the console: draws the 80 x 25 video memory
-// through ncursesw and delivers the bytes the terminal sends.
+// with the strings of its terminfo entry and delivers the bytes the
+// terminal sends.
 #pragma once
 
 #include <cstdint>
