@@ -59,7 +59,7 @@ std::string ChooseContestName() {
         WriteText("Enter file name (max. 8 char) : ");
         // Esc is the way out, as in the setup form that would follow.
         if (!ReadLnUnlessEsc(name)) AbortProgram();
-        name = name.substr(0, 8);
+        if (name.size() > 8) name.resize(8);
     } while (!ValidFileName(name));
     ClosePopup();
     return name;
