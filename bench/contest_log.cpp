@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/qso_record.h"
+#include "scoring/call_checks.h"
 #include "support/harness.h"
 
 namespace {
@@ -64,7 +65,11 @@ TypedEntry ContestEntry(int index, const std::vector<std::string>& calls) {
         entry.ctrl = std::string(1, Provinces[random() % 16]);
     } else {
         entry.call = calls[random() % calls.size()];
-        entry.ctrl = std::to_string(1 + random() % 999);
+        // The list of calls holds home stations too; theirs is a province,
+        // or the entry would not complete.
+        const unsigned exchange = random();
+        entry.ctrl = IsHomeCall(entry.call) ? std::string(1, Provinces[exchange % 16])
+                                            : std::to_string(1 + exchange % 999);
     }
     entry.call2 = index % 3 == 0 ? HomeCall(random) : calls[random() % calls.size()];
     return entry;

@@ -14,7 +14,8 @@ std::vector<std::string> ContestCalls(const std::string& prefixListPath);
 // a home station. The Mult and Points fields are left for scoring.
 std::string ContestLog(int entries, const std::vector<std::string>& calls);
 
-// The entry `index` of a contest: call, partner's call and exchange as typed.
+// The entry `index` of a contest: call, partner's call and exchange as typed,
+// an entry that completes (a home station's exchange is a province).
 struct TypedEntry {
     std::string call;
     std::string call2;

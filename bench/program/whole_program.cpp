@@ -188,6 +188,27 @@ void TypeEntry(Program& program, const TypedEntry& entry, Typing& typing) {
     typeText(entry.ctrl, false);
 }
 
+// The entries past the first `logged` of a .LOG that reached the disk, and
+// how many of them are the typed ones in their order (call, partner's call).
+struct LoggedCheck {
+    int reached = 0;
+    int matching = 0;
+};
+
+LoggedCheck CheckLogged(const std::string& path, int logged, const std::vector<TypedEntry>& typed) {
+    const std::string bytes = ReadFileBytes(path);
+    LoggedCheck check;
+    check.reached = static_cast<int>(bytes.size() / sizeof(QsoRecord)) - logged;
+    for (int i = 0; i < check.reached && i < static_cast<int>(typed.size()); ++i) {
+        QsoRecord record;
+        std::memcpy(&record, bytes.data() + (logged + i) * sizeof(QsoRecord), sizeof record);
+        if (record.Call == std::string_view(typed[i].call).substr(0, 14) &&
+            record.Call2 == std::string_view(typed[i].call2).substr(0, 14))
+            ++check.matching;
+    }
+    return check;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -244,6 +265,10 @@ int main(int argc, char** argv) {
         for (int i = TypedEntries / 2 + 1; i <= TypedEntries; ++i)
             TypeEntry(program, ContestEntry(LoggedEntries + i, calls), traced);
     });
+    // Every typed entry is completed and on disk before the program ends.
+    std::vector<TypedEntry> typedEntries;
+    for (int i = 1; i <= TypedEntries; ++i) typedEntries.push_back(ContestEntry(LoggedEntries + i, calls));
+    const LoggedCheck logged = CheckLogged(folder + "/TEST.LOG", LoggedEntries, typedEntries);
     // Keys that only echo: two characters and two backspaces, again and again.
     KeyFigures echoOnly;
     const SyscallCount echoCalls = CountSyscalls(program.pid, folder, [&] {
@@ -311,8 +336,12 @@ int main(int argc, char** argv) {
         Format("%.3f s", scrollEnd < 0 ? -1 : static_cast<double>(scrollEnd - scrollStart) / 1e9) + ", " +
             Format("%.0f KB", static_cast<double>(scrollBytes) / 1000) + ", " + Format("%.0f ms CPU", scrollCpuMs),
         "<= 0.2 s and <= 300 KB");
+    Row("typed entries in the .LOG, in order",
+        std::to_string(logged.matching) + " of " + std::to_string(TypedEntries),
+        "all (" + std::to_string(logged.reached) + " entries written)");
     std::printf("\nsystem calls of the keys that only echo (strace -c):\n%s", echoCalls.table.c_str());
     std::printf("system calls of the whole entries (strace -c):\n%s", entryCalls.table.c_str());
     std::string remove = "rm -rf '" + folder + "'";
-    return std::system(remove.c_str()) == 0 ? 0 : 1;
+    const bool removed = std::system(remove.c_str()) == 0;
+    return removed && logged.matching == TypedEntries && logged.reached == TypedEntries ? 0 : 1;
 }
