@@ -23,7 +23,7 @@ void OpenBottomPanel() {
 
 // An empty text is found nowhere.
 bool CallContains(const QsoRecord& entry, std::string_view text) {
-    return !text.empty() && entry.Call.view().find(text) != std::string_view::npos;
+    return !text.empty() && entry.Call.contains(text);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ std::optional<int> ReadJumpNumber() {
 bool MatchEntry(int index, std::string_view text) {
     if (text.empty()) return false;
     const QsoRecord& entry = LogEntry(index);
-    return StripChar(entry.Nr.view(), ' ') == text || entry.Call.view().find(text) != std::string_view::npos;
+    return StripChar(entry.Nr.view(), ' ') == text || entry.Call.contains(text);
 }
 
 // Only upwards, from the entry above the cursor; entry 1 ends the search

@@ -53,8 +53,7 @@ void CopyStoredRecord(QsoRecord& slot, const QsoRecord& stored) {
 
 } // namespace
 
-QsoRecord& LogEntry(int index) {
-    if (index >= 1 && index <= SpareSlot() && Log.LogTable[index]) return *Log.LogTable[index];
+QsoRecord& BlankLogEntry() {
     // Whatever a caller left in it last time is wiped, so it always reads empty.
     std::memset(&BlankEntry, 0, RecordSize);
     return BlankEntry;

@@ -20,8 +20,15 @@ struct LogState {
 };
 extern LogState Log;
 
+// An empty entry, wiped on every call (a caller may have written to it).
+QsoRecord& BlankLogEntry();
 // Entry i of the log; slots above LogCapacity read as an empty entry.
-QsoRecord& LogEntry(int index);
+// Inline, as the checks read every entry on every typed key.
+inline QsoRecord& LogEntry(int index) {
+    if (index >= 1 && index <= Log.LogCapacity + 1 && index <= MaxLogEntries + 1 && Log.LogTable[index])
+        return *Log.LogTable[index];
+    return BlankLogEntry();
+}
 // True when the log has no free slot for the entry being typed.
 bool LogIsFull();
 // True when the entry under the cursor is the one being typed.

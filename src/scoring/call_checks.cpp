@@ -2,6 +2,7 @@
 // multipliers per band, duplicates, points, and the counters beside the log.
 #include "scoring/call_checks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/log_table.h"
@@ -115,7 +116,7 @@ bool CheckDupe(std::string_view call, Field field, int column) {
     DrawBandModePanel();
     const std::string key = DupeKey(call);
     bool dupe = false;
-    for (int k = 1; k < Log.CursorIndex && !dupe; ++k) dupe = DupeKey(field(LogEntry(k)).view()) == key;
+    for (int k = 1; k < Log.CursorIndex && !dupe; ++k) dupe = HasDupeKey(field(LogEntry(k)).view(), key);
     TextColor(15);
     TextBackground(2);
     MakeLogWindowCurrent();
@@ -218,6 +219,23 @@ std::string DupeKey(std::string_view call) {
             key.erase(p - 1, 1); // a short prefix joins the call: DL/G3ABC is DLG3ABC
     }
     return key;
+}
+
+// DupeKey(call) == key, with the call's key compared character by character
+// as it is formed, so that most calls are told apart by their first one:
+// a slash at position 5 or later cuts the call there, one at positions 2 to
+// 4 is dropped, one at position 1 stays.
+bool HasDupeKey(std::string_view call, std::string_view key) {
+    const std::size_t length = std::min(call.size(), CallWidth);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = call[i];
+        if (c == '/' && i >= 4) break;
+        if (c == '/' && i >= 1) continue;
+        if (k == key.size() || key[k] != c) return false;
+        ++k;
+    }
+    return k == key.size();
 }
 
 bool CheckDupeCall(std::string_view call) {

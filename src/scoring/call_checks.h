@@ -30,6 +30,8 @@ void CountEntry(int index);
 void ClearScoring();
 void RescoreAfterEdit(int index);
 std::string DupeKey(std::string_view call);
+// DupeKey(call) == key, without forming the call's key.
+bool HasDupeKey(std::string_view call, std::string_view key);
 bool CheckDupeCall(std::string_view call);
 bool CheckDupeCall2(std::string_view call2);
 // Everything back to the start state, the duplicate marks included.

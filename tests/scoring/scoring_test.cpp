@@ -3,6 +3,7 @@
 // the two charts.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,32 @@ TEST(ScoringRules, DupeKeysJoinShortPrefixesAndDropSuffixes) {
         {"", ""},                 {"SP9ABCDEFGHIJ/P", "SP9ABCDEFGHIJ"},
     };
     for (const Key& want : cases) EXPECT_EQ(DupeKey(want.call), want.key) << want.call;
+}
+
+// The check compares the key as it forms it; it must say what comparing
+// the two keys says, for slashes at every place.
+TEST(ScoringRules, HasDupeKeyAgreesWithComparingTheKeys) {
+    std::vector<std::string> calls = {""};
+    for (std::size_t k = 0; k < calls.size() && calls.size() < 3000; ++k)
+        if (calls[k].size() < 7)
+            for (const char c : {'A', '1', '/'}) calls.push_back(calls[k] + c);
+    std::mt19937 random(22);
+    for (int i = 0; i < 2000; ++i) {
+        std::string call;
+        for (int k = 1 + static_cast<int>(random() % 16); k > 0; --k) call += "AB1/"[random() % 4];
+        calls.push_back(call);
+    }
+    int dupes = 0;
+    for (const std::string& call : calls) {
+        const std::string key = DupeKey(call);
+        for (const std::string& other :
+             {key, key + "A", key.substr(0, key.size() / 2), DupeKey(calls[random() % calls.size()])}) {
+            const bool expected = DupeKey(call) == other;
+            dupes += expected;
+            ASSERT_EQ(HasDupeKey(call, other), expected) << '"' << call << "\" \"" << other << '"';
+        }
+    }
+    EXPECT_GT(dupes, static_cast<int>(calls.size()));
 }
 
 TEST_F(ScoringTest, TheDupeCheckDrawsTheBandModePanel) {
