@@ -53,6 +53,10 @@ void MeasureKeys(benchmark::State& state, const std::string& prefix, const std::
     HeadlessAlsoPresent(nullptr);
 }
 
+// The floor of the two below: a field of one or two characters, no check.
+void BM_KeyEchoOnly(benchmark::State& state) { MeasureKeys(state, "q", "q<BS>"); }
+BENCHMARK(BM_KeyEchoOnly)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+
 // QQQ matches no call: every check scans all 2999 entries.
 void BM_KeyPartialCheckNoMatch(benchmark::State& state) { MeasureKeys(state, "qqq", "q<BS>"); }
 BENCHMARK(BM_KeyPartialCheckNoMatch)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);

@@ -39,8 +39,8 @@ struct ShortString {
     std::string str() const { return std::string(view()); }
     // The same answer as view().find(text) != npos, made for the checks
     // that run it over the whole log on every typed key: the places of the
-    // text's first two characters are found in all N characters at once,
-    // eight at a time and without a branch per place, and only the places
+    // text's first two characters are found eight at a time, without a
+    // branch per place, and only the places
     // where both stand are compared further. An empty text is in every
     // string.
     bool contains(std::string_view text) const {
@@ -49,9 +49,12 @@ struct ShortString {
         const std::size_t m = text.size();
         if (m > n) return false;
         if (m == 0) return true;
+        // Most calls fit in the first eight characters.
         const uint64_t low = LoadEight(chars);
-        const uint64_t high = LoadEight(chars + N - 8);
-        const auto placesOf = [&](char c) { return BytesEqual(low, c) | BytesEqual(high, c) << (N - 8); };
+        const uint64_t high = n > 8 ? LoadEight(chars + N - 8) : 0;
+        const auto placesOf = [&](char c) {
+            return n > 8 ? BytesEqual(low, c) | BytesEqual(high, c) << (N - 8) : BytesEqual(low, c);
+        };
         uint32_t places = placesOf(text[0]);
         if (m >= 2) places &= placesOf(text[1]) >> 1;
         places &= (uint32_t{1} << (n - m + 1)) - 1;
