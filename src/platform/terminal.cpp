@@ -103,6 +103,15 @@ struct Capabilities {
     bool erasesInColour = false; // back_color_erase
 };
 
+// What one formatted capability sent, kept so the next time with the same
+// arguments costs a copy instead of tiparm and tputs. Valid while `epoch`
+// is that of the capabilities loaded.
+struct FormattedBytes {
+    uint32_t epoch = 0;
+    uint8_t length = 0;
+    char bytes[19]{};
+};
+
 struct TerminalState {
     bool open = false;
     int outFd = STDOUT_FILENO;
@@ -142,6 +151,11 @@ struct TerminalState {
     int screenRows = Rows;
     int screenColumns = Columns;
     uint64_t bytesWritten = 0;
+    uint32_t capsEpoch = 0;
+    // Filled as they are first sent; untouched slots cost no memory.
+    FormattedBytes addresses[Rows][Columns];
+    FormattedBytes foregrounds[256];
+    FormattedBytes backgrounds[256];
 };
 
 TerminalState Term;
@@ -267,6 +281,7 @@ void SetUpGlyphs(bool utf8) {
 
 void LoadCapabilities() {
     Capabilities& caps = Term.caps;
+    ++Term.capsEpoch;
     caps.clearAll = TerminfoString("clear");
     caps.cursorAddress = TerminfoString("cup");
     caps.cursorForward = TerminfoString("cuf");
@@ -355,8 +370,45 @@ void Put(const char* capability) {
     if (capability != nullptr) tputs(capability, 1, PutByte);
 }
 
+// Padding may mean a delay besides bytes, and static variables (%P with
+// A to Z) carry over from one call to the next: such results are not kept.
+bool Repeatable(const char* capability, const char* formatted) {
+    if (std::strstr(formatted, "$<") != nullptr) return false;
+    for (const char* at = std::strstr(capability, "%"); at != nullptr; at = std::strstr(at + 1, "%"))
+        if ((at[1] == 'P' || at[1] == 'g') && at[2] >= 'A' && at[2] <= 'Z') return false;
+    return true;
+}
+
+// Sends `capability` formatted with `first` (and `second`), through `slot`
+// when it holds what that sent before.
+void PutFormatted(FormattedBytes& slot, const char* capability, int first, int second = 0) {
+    if (slot.epoch == Term.capsEpoch && slot.length > 0) {
+        Term.out.append(slot.bytes, slot.length);
+        return;
+    }
+    const char* formatted = tiparm(capability, first, second);
+    if (formatted == nullptr) return;
+    const std::size_t before = Term.out.size();
+    Put(formatted);
+    const std::size_t added = Term.out.size() - before;
+    if (added == 0 || added > sizeof slot.bytes || !Repeatable(capability, formatted)) return;
+    std::memcpy(slot.bytes, Term.out.data() + before, added);
+    slot.length = static_cast<uint8_t>(added);
+    slot.epoch = Term.capsEpoch;
+}
+
 void PutAddress(int row, int column) {
-    if (Term.caps.cursorAddress != nullptr) Put(tiparm(Term.caps.cursorAddress, row, column));
+    if (Term.caps.cursorAddress == nullptr) return;
+    if (row >= 0 && row < Rows && column >= 0 && column < Columns)
+        PutFormatted(Term.addresses[row][column], Term.caps.cursorAddress, row, column);
+    else
+        Put(tiparm(Term.caps.cursorAddress, row, column));
+}
+
+void PutColour(FormattedBytes* slots, const char* capability, int colour) {
+    if (capability == nullptr) return;
+    if (colour >= 0 && colour < 256) PutFormatted(slots[colour], capability, colour);
+    else Put(tiparm(capability, colour));
 }
 
 void SendOut() {
@@ -395,8 +447,8 @@ void SetPen(const CellLook& look, bool lineDrawing) {
     if (look.bold && !pen.bold) Put(Term.caps.brightOn);
     if (look.blink && !pen.blink) Put(Term.caps.blinkOn);
     if (look.reverse && !pen.reverse) Put(Term.caps.reverseOn);
-    if (look.fg != pen.fg && Term.caps.foreground != nullptr) Put(tiparm(Term.caps.foreground, look.fg));
-    if (look.bg != pen.bg && Term.caps.background != nullptr) Put(tiparm(Term.caps.background, look.bg));
+    if (look.fg != pen.fg) PutColour(Term.foregrounds, Term.caps.foreground, look.fg);
+    if (look.bg != pen.bg) PutColour(Term.backgrounds, Term.caps.background, look.bg);
     pen = look;
     if (lineDrawing && !Term.lineDrawingOn) {
         Put(Term.caps.lineDrawingOn);
