@@ -88,4 +88,20 @@ TEST_F(TerminalOutputTest, TheCellsOfAnotherColourGetTheirColourAgain) {
     EXPECT_NE(bytes.find('X'), std::string::npos);
 }
 
+// An update keeps the cursor addresses it formatted; another terminal type
+// opened after it gets addresses in its own form (VT52: ESC Y, row and
+// column as characters from the blank on), not the ones of the type before.
+TEST_F(TerminalOutputTest, AnotherTerminalTypeGetsItsOwnCursorAddresses) {
+    Present(10, 5);
+    EXPECT_EQ(Present(30, 12), "\x1b[13;31H");
+    TerminalClose();
+    ASSERT_TRUE(TerminalOpenOn("vt52", out, in));
+    Present(10, 5);
+    EXPECT_EQ(Present(30, 12), "\x1bY,>");
+    TerminalClose();
+    ASSERT_TRUE(TerminalOpenOn("xterm-256color", out, in));
+    Present(10, 5);
+    EXPECT_EQ(Present(30, 12), "\x1b[13;31H");
+}
+
 } // namespace
