@@ -57,9 +57,7 @@ int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::ve
 }
 
 void TakeNamedContest(const std::vector<std::string>& args) {
-    const std::string problem = ContestArgumentProblem(args[0]);
-    if (!problem.empty()) RefuseStart(problem);
-    const std::string name = ContestNameFromArgument(args[0]);
+    const std::string name = NamedContest(args[0]);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
 }
 

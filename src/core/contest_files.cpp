@@ -15,6 +15,11 @@ std::string ContestArgumentProblem(const std::string& argument) {
            "( ) * + , . / : ; < = > ? [ \\ ])";
 }
 
+std::string NamedContest(const std::string& argument) {
+    if (const std::string problem = ContestArgumentProblem(argument); !problem.empty()) RefuseStart(problem);
+    return ContestNameFromArgument(argument);
+}
+
 std::string ContestOpenElsewhere(const std::string& name) {
     return "ravnlog: the contest " + UpperText(name) + " is open elsewhere; close it there first";
 }

@@ -10,6 +10,9 @@ std::string ContestNameFromArgument(const std::string& argument);
 // Empty when the argument names a contest the chooser would accept;
 // otherwise the message that refuses it.
 std::string ContestArgumentProblem(const std::string& argument);
+// The contest the argument names; one it does not name is refused (exit
+// code 2, nothing written).
+std::string NamedContest(const std::string& argument);
 // Names the contest's files and takes its lock; a contest open in another
 // process is refused (exit code 2, nothing written). Temporary copies that
 // an interrupted run left are removed.

@@ -19,8 +19,7 @@ void Say(const std::string& text) {
 } // namespace
 
 void RunRepairCommand(const std::string& contest) {
-    if (!ContestArgumentProblem(contest).empty()) RefuseStart(ContestArgumentProblem(contest));
-    SettleContest(ContestNameFromArgument(contest));
+    SettleContest(NamedContest(contest));
     const std::string& log = Files.LogFileName;
     if (!DosFileExists(log)) RunError(2, "RepairLog (" + log + ")");
     const std::string data = DosReadFile(log, "RepairLog");

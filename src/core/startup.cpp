@@ -103,8 +103,7 @@ void RunProgram(const std::vector<std::string>& args) {
     LogView.LogRow = 1;
     Log.CurrentBand = 4;
     Log.CurrentMode = 1;
-    if (!args.empty() && !ContestArgumentProblem(args[0]).empty()) RefuseStart(ContestArgumentProblem(args[0]));
-    SettleContest(args.empty() ? ChooseContestName() : ContestNameFromArgument(args[0]));
+    SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]));
     if (!DosFileExists(Files.ParFileName)) RunSetupForm();
     DrawMainScreen();
     if (DosFileExists(Files.ParFileName)) {

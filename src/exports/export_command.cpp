@@ -15,8 +15,7 @@
 #include "scoring/statistics.h"
 
 void RunExportCommand(const std::string& kind, const std::string& contest) {
-    if (!ContestArgumentProblem(contest).empty()) RefuseStart(ContestArgumentProblem(contest));
-    SettleContest(ContestNameFromArgument(contest));
+    SettleContest(NamedContest(contest));
 
     // The same road as start-up: counters cleared, slots numbered, the
     // parameters read, the stored entries counted in.
