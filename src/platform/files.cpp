@@ -98,11 +98,20 @@ int WriteAll(int fd, const char* data, std::size_t size, std::size_t limit, off_
     return 0;
 }
 
+// Writes the bytes of a new file (at most `limit` of them succeed), syncs
+// and closes fd; 0, or the DOS error.
+int WriteSyncClose(int fd, std::string_view content, std::size_t limit) {
+    int error = WriteAll(fd, content.data(), content.size(), limit);
+    if (error == 0 && CountedFsync(fd) != 0) error = WriteErrorOf(errno);
+    if (CountedClose(fd) != 0 && error == 0) error = WriteErrorOf(errno);
+    return error;
+}
+
 // Opened without waiting (a FIFO would wait for a writer) and refused
 // unless it is a regular file; its size in `size`.
 int OpenRegular(const std::string& path, int flags, const char* operation, const std::string& name, off_t& size,
-                int otherwise, mode_t mode = 0) {
-    const int fd = CountedOpen(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+                int otherwise) {
+    const int fd = CountedOpen(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) Fail(DosErrorOf(errno, otherwise), operation, name);
     struct stat info;
     if (CountedFstat(fd, &info) != 0) {
@@ -238,9 +247,7 @@ void DosReplaceFile(const std::string& name, std::string_view content, const cha
     }
     const int fd = CountedOpen(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) Fail(errno == EEXIST ? 5 : WriteErrorOf(errno), operation, name);
-    int error = WriteAll(fd, content.data(), content.size(), WriteLimit(name, content.size()));
-    if (error == 0 && CountedFsync(fd) != 0) error = WriteErrorOf(errno);
-    if (CountedClose(fd) != 0 && error == 0) error = WriteErrorOf(errno);
+    int error = WriteSyncClose(fd, content, WriteLimit(name, content.size()));
     if (error == 0 && CountedRename(temporary.c_str(), target.c_str()) != 0) error = WriteErrorOf(errno);
     if (error != 0) {
         unlink(temporary.c_str()); // the old file stays as it was
@@ -298,10 +305,7 @@ std::string DosKeepCopy(const std::string& name, std::string_view content, const
         const int fd = CountedOpen(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) Fail(WriteErrorOf(errno), operation, copy);
-        int error = WriteAll(fd, content.data(), content.size(), content.size());
-        if (error == 0 && CountedFsync(fd) != 0) error = WriteErrorOf(errno);
-        if (CountedClose(fd) != 0 && error == 0) error = WriteErrorOf(errno);
-        if (error != 0) {
+        if (const int error = WriteSyncClose(fd, content, content.size()); error != 0) {
             unlink(copy.c_str());
             Fail(error, operation, copy);
         }
