@@ -42,18 +42,7 @@ run_contest() {
   tmux_send "jan "
   type_text "${ACCENTS}żółw"
   tmux_send Enter "krakow" Enter Enter
-  step "2. MULTI-OP"
-  tmux_send Enter
-  step "Ctrl/Enter to accept..."
-  tmux_send C-j
-  step "C O M M A N D S"
-  tmux_send Escape
-  step "GMT OK?"
-  tmux_send Enter
-  sleep 0.2
-  tmux_send Enter
-  step "STATISTICS"
-  sleep 0.3
+  setup_to_log
   tmux_send "dl1"
   type_text "$ACCENTS"
   tmux_send "abc"

@@ -32,18 +32,7 @@ tmux_send "sp5abc" Enter
 step "3. MIX"
 tmux_send "3" Enter
 tmux_send "jan kowalski" Enter "krakow" Enter Enter
-step "2. MULTI-OP"
-tmux_send Enter
-step "Ctrl/Enter to accept..."
-tmux_send C-j
-step "C O M M A N D S"
-tmux_send Escape
-step "GMT OK?"
-tmux_send Enter
-sleep 0.2
-tmux_send Enter
-step "STATISTICS"
-sleep 0.3
+setup_to_log
 tmux_send "dl1abc" Enter Enter "7" Enter
 sleep 0.5
 tmux_send "g3xyz" Enter Enter "12" Enter

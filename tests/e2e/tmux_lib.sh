@@ -156,3 +156,21 @@ tmux_cells() {
 }
 
 tmux_pane_pid() { tmux_pane_value '#{pane_pid}'; }
+
+# setup_to_log: the rest of a new contest's setup after the station address,
+# from the category to the log screen (help read, GMT accepted). Each step
+# waits through the script's own step().
+setup_to_log() {
+  step "2. MULTI-OP"
+  tmux_send Enter
+  step "Ctrl/Enter to accept..."
+  tmux_send C-j
+  step "C O M M A N D S"
+  tmux_send Escape
+  step "GMT OK?"
+  tmux_send Enter
+  sleep 0.2
+  tmux_send Enter
+  step "STATISTICS"
+  sleep 0.3
+}
