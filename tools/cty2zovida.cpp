@@ -227,13 +227,7 @@ std::string ReadWhole(const std::string& path) {
 // One call a line; '#' starts a remark line (as in MASTER.SCP).
 std::vector<std::string> ReadCalls(const std::string& path) {
   std::vector<std::string> calls;
-  const std::string text = ReadWhole(path);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (std::string line : cty::Lines(ReadWhole(path))) {
     line.erase(0, line.find_first_not_of(" \t\r"));
     line.erase(line.find_last_not_of(" \t\r") + 1);
     if (!line.empty() && line[0] != '#') calls.push_back(line);

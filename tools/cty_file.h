@@ -164,6 +164,19 @@ inline Item ReadItem(const std::string& text, int number) {
   return item;
 }
 
+// The lines of a text, each without its '\n'; a last '\n' starts no further line.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 // The whole file: entity lines at the left margin, each followed by indented lines of items
 // separated by ',', the last item ended by ';'. LF or CR LF; a Ctrl-Z may end the file.
 inline std::vector<Entity> ReadCountryFile(std::string bytes) {
@@ -171,12 +184,7 @@ inline std::vector<Entity> ReadCountryFile(std::string bytes) {
   std::vector<Entity> entities;
   bool inList = false;
   int number = 0;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    start = end + 1;
+  for (std::string line : Lines(bytes)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     for (char c : line) {
