@@ -31,7 +31,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <optional>
 #include <string>
 
 #include "platform/cp437.h"
