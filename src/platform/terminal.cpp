@@ -677,8 +677,7 @@ void GiveBackTerminal() {
     Put(TerminfoString("rmcup"));
     Put(TerminfoString("rmkx"));
     SendOut();
-    const char* clearScreen = TerminfoString("clear");
-    if (Term.noAlternateScreen && clearScreen != nullptr) WriteAll(clearScreen);
+    if (Term.noAlternateScreen && Term.caps.clearAll != nullptr) WriteAll(Term.caps.clearAll);
     WriteAll(TerminalRestoreModes);
     if (Term.modesSaved) tcsetattr(Term.inFd, TCSADRAIN, &Term.savedModes);
 }
