@@ -8,7 +8,7 @@
 
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <random>
 
-#include "core/qso_record.h"
+#include "log/qso_record.h"
 #include "scoring/call_checks.h"
 #include "support/harness.h"
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/dos.h"
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 
 PtyTerminal::PtyTerminal() {
     winsize size{};

@@ -13,7 +13,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/rig_link.h"
-#include "platform/rig_protocol.h"
+#include "rig/rig_protocol.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "log/contest_files.h"
 #include "bench/contest_log.h"
-#include "core/log_table.h"
-#include "core/startup.h"
-#include "core/log_window.h"
+#include "log/log_table.h"
+#include "entry/startup.h"
+#include "console/log_window.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "scoring/call_checks.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/startup.h"
+#include "entry/startup.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"

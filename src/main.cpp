@@ -8,16 +8,16 @@
 
 #include <unistd.h>
 
-#include "core/contest_files.h"
-#include "core/log_repair.h"
-#include "core/startup.h"
+#include "log/contest_files.h"
+#include "log/log_repair.h"
+#include "entry/startup.h"
 #include "platform/dos.h"
 #include "exports/export_command.h"
-#include "platform/keys_diagnostic.h"
+#include "terminal/keys_diagnostic.h"
 #include "platform/program_end.h"
 #include "platform/rig_link.h"
-#include "platform/terminal.h"
-#include "platform/terminal_console.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_console.h"
 
 namespace {
 

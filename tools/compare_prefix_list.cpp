@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log_table.h"
+#include "log/log_table.h"
 #include "cty_file.h"
 #include "scoring/prefix_table.h"
 

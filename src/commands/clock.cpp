@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "commands/setup_form.h"
-#include "commands/station_params.h"
+#include "log/station_params.h"
 #include "console/popup.h"
-#include "core/log_table.h"
-#include "core/qso_record.h"
+#include "log/log_table.h"
+#include "log/qso_record.h"
 
 ClockState Clock;
 

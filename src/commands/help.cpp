@@ -2,7 +2,7 @@
 #include "commands/help.h"
 
 #include "console/popup.h"
-#include "core/field_editor.h"
+#include "console/edit_cursor.h"
 #include "platform/dos.h"
 
 // Code page 437 18h and 19h are the arrows at the end of lines 1 and 13.

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "commands/clock.h"
-#include "commands/station_params.h"
+#include "log/station_params.h"
 #include "console/popup.h"
-#include "core/log_table.h"
-#include "core/log_window.h"
-#include "core/startup.h"
+#include "log/log_table.h"
+#include "console/log_window.h"
+#include "log/contest_files.h"
 #include "platform/dos.h"
 
 void ConfirmQuit() {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/popup.h"
-#include "core/log_table.h"
-#include "core/log_window.h"
+#include "log/log_table.h"
+#include "console/log_window.h"
 #include "platform/dos.h"
 
 namespace {

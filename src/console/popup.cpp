@@ -69,3 +69,21 @@ void RedrawTopFrame(bool active) {
     else
         DrawPopupFrame(*TopPopup, SingleFrame, TopPopup->frameAttr);
 }
+
+void DrawDoubleFrame(int x1, int y1, int x2, int y2, int colour) {
+    TextColor(colour);
+    GotoXY(x1, y1);
+    WriteText("\xC9" + std::string(x2 - x1 - 1, '\xCD') + "\xBB");
+    for (int row = y1 + 1; row < y2; ++row) {
+        GotoXY(x2, row);
+        WriteChar('\xBA');
+    }
+    GotoXY(x2, y2);
+    WriteChar('\xBC');
+    GotoXY(x1, y2);
+    WriteText("\xC8" + std::string(x2 - x1 - 1, '\xCD'));
+    for (int row = y1 + 1; row < y2; ++row) {
+        GotoXY(x1, row);
+        WriteChar('\xBA');
+    }
+}

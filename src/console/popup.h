@@ -28,6 +28,9 @@ struct PopupWindow {
 };
 extern PopupWindow* TopPopup;
 
+// A double frame on the screen corners (x1, y1)-(x2, y2) in the colour.
+void DrawDoubleFrame(int x1, int y1, int x2, int y2, int colour);
+
 void InitPopups(); // empties the stack (start-up)
 void OpenPopup(int x1, int y1, int x2, int y2, std::string_view title, uint8_t titleAttr, uint8_t frameAttr);
 void ClosePopup();

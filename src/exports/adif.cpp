@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "commands/station_params.h"
-#include "core/log_table.h"
-#include "core/qso_record.h"
-#include "core/startup.h"
+#include "log/station_params.h"
+#include "log/log_table.h"
+#include "log/qso_record.h"
+#include "log/contest_files.h"
 #include "exports/log_date.h"
 #include "platform/dos.h"
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "commands/station_params.h"
+#include "log/station_params.h"
 #include "console/popup.h"
-#include "core/log_table.h"
-#include "core/qso_record.h"
-#include "core/startup.h"
+#include "log/log_table.h"
+#include "log/qso_record.h"
+#include "log/contest_files.h"
 #include "exports/log_date.h"
 #include "platform/dos.h"
 #include "scoring/statistics.h"

@@ -4,10 +4,9 @@
 
 #include <cstdio>
 
-#include "commands/station_params.h"
-#include "core/contest_files.h"
-#include "core/log_table.h"
-#include "core/startup.h"
+#include "log/station_params.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
 #include "exports/adif.h"
 #include "exports/cabrillo.h"
 #include "platform/dos.h"
@@ -22,7 +21,10 @@ void RunExportCommand(const std::string& kind, const std::string& contest) {
     ClearScoring();
     AllocateLog();
     ReadStationParams();
-    if (DosFileExists(Files.LogFileName)) LoadLog();
+    if (DosFileExists(Files.LogFileName)) {
+        LoadLog();
+        CountLog();
+    }
     // Drawing the panel (into video memory nobody shows) sets the totals
     // exactly as the claimed score on the screen would have them.
     ShowStatistics(Log.NextIndex - 1);

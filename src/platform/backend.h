@@ -37,8 +37,6 @@ void ResetTickDelivery();
 // Monotonic tick number (1193182 / 65536 per second) of a microsecond count.
 int64_t TickNumberAt(int64_t monoMicros);
 
-void UseTerminalBackend();
-
 // Puts the program clock back on the system clock (no offset).
 void ResetProgramClock();
 

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal.h"
+// The text cursor as the BIOS cursor type draws it.
+enum class CursorShape : uint8_t { Hidden, Underline, Block };
 
 // ---- Video memory: 80 x 25 cells, cell i = character at 2i, attribute at 2i + 1.
 constexpr int ScreenColumns = 80;

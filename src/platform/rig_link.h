@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/rig_protocol.h"
+#include "rig/rig_protocol.h"
 
 // Looks up HOST[:PORT] (port 4532 when none is given) and lets the waits
 // connect to it from now on. False with the reason when the text is no

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/log_table.h"
-#include "core/log_window.h"
+#include "log/log_table.h"
+#include "console/log_window.h"
 #include "platform/dos.h"
 #include "scoring/prefix_table.h"
 
@@ -28,13 +28,6 @@ constexpr const char* PanelBandLabels[BandCount + 1] = {"", "160", " 80", " 40",
 
 bool ValidBand(int band) { return band >= 1 && band <= BandCount; }
 bool ValidMode(int mode) { return mode >= 1 && mode <= ModeCount; }
-
-template <std::size_t N>
-int IndexIn(const char* const (&table)[N], std::string_view text) {
-    for (std::size_t i = 1; i < N; ++i)
-        if (text == table[i]) return static_cast<int>(i);
-    return 0; // not a label of the table: no band, no mode
-}
 
 // The scan shared by both multiplier checks. The key is looked for in the
 // band's slots up to the first empty one or slot `limit`. A home province
@@ -138,10 +131,6 @@ bool IsHomeCall(std::string_view call) {
     return false;
 }
 
-int BandIndexOf(std::string_view label) { return IndexIn(BandLabels, label.substr(0, 3)); }
-
-int ModeIndexOf(std::string_view letter) { return IndexIn(ModeLetters, letter.substr(0, 1)); }
-
 bool IsProvinceLetter(std::string_view text) {
     // Two characters are kept, so "B " is no province.
     const std::string_view start = text.substr(0, 2);
@@ -173,6 +162,10 @@ void CountEntry(int index) {
     else
         CheckForeignMult(index);
     AddToTotals(entry);
+}
+
+void CountLog() {
+    for (int i = 1; i < Log.NextIndex; ++i) CountEntry(i);
 }
 
 void ClearScoring() {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/qso_record.h"
+#include "log/qso_record.h"
 
 constexpr int MultSlots = 200;
 
@@ -20,13 +20,13 @@ struct ScoringState {
 extern ScoringState Scoring;
 
 bool IsHomeCall(std::string_view call);
-int BandIndexOf(std::string_view label);
-int ModeIndexOf(std::string_view letter);
 bool IsProvinceLetter(std::string_view text);
 bool CheckHomeMult(int index);
 bool CheckForeignMult(int index);
 void ScoreNewEntry(int index);
 void CountEntry(int index);
+// Counts entries 1 .. NextIndex - 1 as loaded, in order.
+void CountLog();
 void ClearScoring();
 void RescoreAfterEdit(int index);
 std::string DupeKey(std::string_view call);

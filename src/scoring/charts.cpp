@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/popup.h"
-#include "core/log_table.h"
+#include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
 #include "scoring/statistics.h"

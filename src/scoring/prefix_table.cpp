@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/log_table.h"
+#include "log/log_table.h"
 #include "platform/dos.h"
 
 PrefixTableState Prefixes;

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/short_string.h"
+#include "log/short_string.h"
 
 struct PrefixEntry {
     char PointsCode;          // '0'..'3'

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "commands/station_params.h"
+#include "log/station_params.h"
 #include "console/popup.h"
-#include "core/log_table.h"
-#include "core/log_window.h"
-#include "core/qso_record.h"
+#include "log/log_table.h"
+#include "console/log_window.h"
+#include "log/qso_record.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
 

@@ -5,7 +5,7 @@
 
 #include "commands/run_with_keys.h"
 #include "commands/setup_form.h"
-#include "commands/station_params.h"
+#include "log/station_params.h"
 #include "console/popup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"

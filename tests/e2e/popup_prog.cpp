@@ -4,7 +4,7 @@
 
 #include "console/popup.h"
 #include "platform/dos.h"
-#include "platform/terminal_console.h"
+#include "terminal/terminal_console.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/qso_record.h"
+#include "log/qso_record.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 
 #include <string>
 
-#include "commands/station_params.h"
-#include "core/log_table.h"
-#include "core/startup.h"
+#include "log/contest_files.h"
+#include "log/station_params.h"
+#include "log/log_table.h"
+#include "entry/startup.h"
 #include "exports/cabrillo.h"
 #include "platform/headless.h"
 #include "scoring/statistics.h"

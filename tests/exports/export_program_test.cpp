@@ -5,9 +5,9 @@
 #include <string>
 #include <tuple>
 
-#include "core/log_table.h"
-#include "core/qso_record.h"
-#include "core/startup.h"
+#include "log/log_table.h"
+#include "log/qso_record.h"
+#include "entry/startup.h"
 #include "exports/export_command.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "commands/clock.h"
-#include "core/startup.h"
+#include "entry/startup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

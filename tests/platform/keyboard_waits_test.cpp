@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "log/contest_files.h"
 #include "commands/clock.h"
-#include "commands/station_params.h"
-#include "core/log_table.h"
-#include "core/log_window.h"
-#include "core/startup.h"
+#include "log/station_params.h"
+#include "log/log_table.h"
+#include "console/log_window.h"
+#include "entry/startup.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless.h"

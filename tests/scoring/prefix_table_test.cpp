@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log_table.h"
+#include "log/log_table.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "scoring/prefix_table.h"

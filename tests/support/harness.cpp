@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/startup.h"
+#include "entry/startup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/qso_record.h"
+#include "log/qso_record.h"
 
 // A fresh folder as the current directory for the life of the object.
 struct TempFolder {

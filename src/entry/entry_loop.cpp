@@ -1,0 +1,224 @@
+// The entry loop: the cursor walks through the call, the partner's call and
+// the control exchange of the entry under it; Enter in the control field
+// completes the entry, which is scored and on disk before anything else is
+// shown.
+#include "entry/entry_loop.h"
+
+#include <algorithm>
+#include <string>
+
+#include "commands/call_lists.h"
+#include "commands/command_interpreter.h"
+#include "commands/quit.h"
+#include "entry/field_editor.h"
+#include "log/log_table.h"
+#include "console/log_window.h"
+#include "platform/dos.h"
+#include "scoring/call_checks.h"
+#include "scoring/statistics.h"
+
+namespace {
+
+enum class Step { ShowEntryLine, EditCall, EditCall2, EditCtrl, CompleteEntry };
+
+// The log has no slot left: the entry stays on the screen, unstored.
+const char* const LogFullWarning = " log full - Alt-X to quit";
+
+QsoRecord& Entry() { return LogEntry(Log.CursorIndex); }
+int Row() { return LogView.LogRow; }
+
+void WriteAt(int column, std::string_view text) {
+    GotoXY(column, Row());
+    WriteText(text);
+}
+
+void WritePointsAt51() {
+    GotoXY(51, Row());
+    WriteNum(Entry().Points);
+}
+
+// The entry being typed takes the band and mode chosen for new entries.
+void TakeCurrentBandAndMode() {
+    if (!OnNewEntry()) return;
+    Entry().Band = BandLabels[Log.CurrentBand];
+    Entry().Mode = ModeLetters[Log.CurrentMode];
+}
+
+Step ShowEntryLine() {
+    TakeCurrentBandAndMode();
+    const QsoRecord& entry = Entry();
+    WriteAt(5, entry.Band.str() + " ");
+    WriteAt(9, entry.Utc.view());
+    WriteAt(49, entry.Mode.view());
+    WriteAt(44, entry.Ctrl.str() + " ");
+    WritePointsAt51();
+    WriteText(" ");
+    WriteAt(53, entry.Mult.str() + " ");
+    return Step::EditCall;
+}
+
+Step EditCallStep() {
+    const int result = EditField(14, Row(), 14, Entry().Call);
+    // The cursor may stand on another entry now: everything below is of
+    // the entry under it.
+    WriteAt(14, Entry().Call.view());
+    switch (result) {
+    case EditEnter:
+    case EditTab:
+    case EditSpace: {
+        if (Entry().Call.empty()) return Step::EditCtrl;
+        int command = 0;
+        InterpretCommand(Entry().Call.view(), command);
+        WriteAt(49, Entry().Mode.view());
+        if (command == 1) {
+            Entry().Call = "";
+            return Step::ShowEntryLine;
+        }
+        if (command == 2) {
+            Entry().Call = Commands.FixSpOn ? "SP" : "";
+            return Step::ShowEntryLine;
+        }
+        RequireDigit(Entry().Call.view());
+        TakeCurrentBandAndMode();
+        Scoring.CallIsDupe = CheckDupeCall(Entry().Call.view());
+        if (Scoring.CallIsDupe) Entry().Points = 0;
+        WritePointsAt51();
+        return Step::EditCall2;
+    }
+    case EditWorkedBefore:
+        WorkedBeforeList(Entry().Call.view());
+        return Step::ShowEntryLine;
+    case EditQuit:
+        ConfirmQuit();
+        return Step::ShowEntryLine;
+    default:
+        return Step::ShowEntryLine;
+    }
+}
+
+// The partner's call is never a command word.
+Step EditCall2Step() {
+    const int result = EditField(29, Row(), 14, Entry().Call2);
+    WriteAt(29, Entry().Call2.view());
+    switch (result) {
+    case EditEnter:
+    case EditTab:
+    case EditSpace:
+        if (Entry().Call2.empty()) return Step::EditCtrl;
+        WriteAt(49, Entry().Mode.view());
+        RequireDigit(Entry().Call2.view());
+        TakeCurrentBandAndMode();
+        Scoring.Call2IsDupe = CheckDupeCall2(Entry().Call2.view());
+        if (Scoring.Call2IsDupe) Entry().Points = 0;
+        return Step::EditCtrl;
+    case EditWorkedBefore:
+        WorkedBeforeList(Entry().Call2.view());
+        return Step::EditCall2;
+    case EditQuit:
+        ConfirmQuit();
+        return Step::EditCall2;
+    default:
+        return Step::EditCall2;
+    }
+}
+
+Step EditCtrlStep() {
+    Editor.CursorPos = static_cast<int>(Entry().Ctrl.size()) + 1;
+    const int result = EditCtrlField(44, Row(), 4, Entry().Ctrl);
+    WriteAt(44, Entry().Ctrl.view());
+    switch (result) {
+    case EditEnter:
+        if (Entry().Call.empty()) return Step::ShowEntryLine;
+        if (IsHomeCall(Entry().Call.view())) {
+            if (!IsProvinceLetter(Entry().Ctrl.view())) {
+                Entry().Ctrl = "";
+                return Step::EditCtrl;
+            }
+        } else {
+            Entry().Ctrl = PadSerial(Entry().Ctrl.view());
+            WriteAt(44, Entry().Ctrl.view());
+        }
+        if (OnNewEntry() && LogIsFull()) {
+            ShowLogWarning(LogFullWarning);
+            return Step::ShowEntryLine;
+        }
+        if (OnNewEntry()) {
+            // Band and mode as they are now: the receiver may have moved
+            // while the exchange was typed, and the mode count goes by it.
+            Entry().Utc = CurrentTimeText();
+            Entry().Date = CurrentDateText();
+            Entry().Band = BandLabels[Log.CurrentBand];
+            Entry().Mode = ModeLetters[Log.CurrentMode];
+            WriteAt(9, Entry().Utc.view());
+        }
+        return Step::CompleteEntry;
+    case EditSpace:
+    case EditWiped:
+        return Step::ShowEntryLine;
+    case EditQuit:
+        ConfirmQuit();
+        return Step::EditCtrl;
+    default:
+        return Step::EditCtrl;
+    }
+}
+
+Step CompleteEntry() {
+    const bool isNew = OnNewEntry();
+    WriteAt(49, Entry().Mode.view());
+    GotoXY(53, Row());
+    if (isNew)
+        ScoreNewEntry(Log.CursorIndex);
+    else
+        RescoreAfterEdit(Log.CursorIndex);
+    WritePointsAt51();
+    WriteLn(); // on row 12 the window moves up one row
+    SaveEntry(Log.CursorIndex);
+    if (isNew) {
+        ++Scoring.ModeQsoCount[Log.CurrentMode];
+        ++Log.NextIndex;
+    }
+    ShowStatistics(Log.NextIndex - 1);
+    ++Log.CursorIndex;
+    LogView.LogRow = std::min(LogView.LogRow + 1, 12);
+    Scoring.CallIsDupe = false;
+    Scoring.Call2IsDupe = false;
+    return Step::ShowEntryLine;
+}
+
+} // namespace
+
+void RunEntryLoop() {
+    Step step = Step::ShowEntryLine;
+    for (;;) {
+        switch (step) {
+        case Step::ShowEntryLine: step = ShowEntryLine(); break;
+        case Step::EditCall: step = EditCallStep(); break;
+        case Step::EditCall2: step = EditCall2Step(); break;
+        case Step::EditCtrl: step = EditCtrlStep(); break;
+        case Step::CompleteEntry: step = CompleteEntry(); break;
+        }
+    }
+}
+
+void ShowLogWarning(std::string_view text) {
+    Window(20, 22, 45, 22);
+    TextBackground(5);
+    TextColor(15);
+    ClrScr();
+    // One character short of the window's width, so that it never scrolls.
+    WriteText(text.substr(0, 25));
+    Beep();
+    MakeLogWindowCurrent();
+}
+
+void RequireDigit(std::string_view call) {
+    if (call.find_first_of("0123456789") != std::string_view::npos) return;
+    ShowLogWarning(" call require a digit...");
+}
+
+std::string PadSerial(std::string_view text) {
+    if (text.size() == 1) return "00" + std::string(text);
+    if (text.size() == 2) return "0" + std::string(text);
+    return std::string(text.substr(0, 4));
+}

@@ -1,0 +1,31 @@
+// The two field editors through which every key of the log reaches it, and
+// the small operations of that key handling.
+#pragma once
+
+#include <string_view>
+
+#include "console/edit_cursor.h"
+#include "log/short_string.h"
+
+// EditResult codes.
+enum : int {
+    EditEnter = 0,
+    EditTab = 1,
+    EditSpace = 2,
+    EditFeatureDone = 3,
+    EditWorkedBefore = 6,
+    EditPageOrBand = 8,
+    EditWiped = 9,
+    EditQuit = 254,
+    EditPending = 255,
+};
+
+int EditField(int column, int row, int width, ShortString<14>& text);
+int EditCtrlField(int column, int row, int width, ShortString<5>& text);
+void Beep();
+void ShowProvinceHint(std::string_view text);
+void WipeEntry();
+void ChangeBand(int scanCode);
+void ChangeMode(int scanCode);
+void FollowReceiver(); // the receiver's latest band and mode, if it reported any
+void ResetEditorState();

@@ -1,0 +1,188 @@
+// Start-up and the main screen: the contest is settled, its files read and
+// the screen drawn, and then the entry loop takes over for good.
+#include "entry/startup.h"
+#include "entry/entry_loop.h"
+
+#include <string>
+
+#include "commands/clock.h"
+#include "commands/command_interpreter.h"
+#include "commands/quit.h"
+#include "commands/setup_form.h"
+#include "log/station_params.h"
+#include "console/file_chooser.h"
+#include "console/popup.h"
+#include "log/contest_files.h"
+#include "entry/field_editor.h"
+#include "log/log_table.h"
+#include "console/log_window.h"
+#include "exports/cabrillo.h"
+#include "platform/data_files.h"
+#include "platform/dos.h"
+#include "scoring/call_checks.h"
+#include "scoring/prefix_table.h"
+#include "scoring/statistics.h"
+
+namespace {
+
+constexpr char DoubleHorizontal = '\xCD';
+
+// The column names stand over the log window's fields.
+const char* const LogHeader = "BAND\xCDUTC\xCD\xCD" "CALL\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                              "CALL\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD" "CTRL\xCDM\xCDP\xCDMULT";
+
+// Row 25 of the key hint area.
+const char* const MakersNotice = "  (c) ravnlog team";
+
+// A text that would reach the window's last column is written up to the
+// column before it, the last character put there directly: a character
+// written into the last column of the bottom row would scroll the window.
+void WriteToWindowEdge(std::string_view text) {
+    for (char c : text) {
+        if (Console.cursorX < Console.windMaxX) {
+            WriteChar(c);
+        } else {
+            BiosWriteCharAttr(static_cast<uint8_t>(c), Console.textAttr);
+            return;
+        }
+    }
+}
+
+std::string ChooseContestName() {
+    WriteLn();
+    const int row = ListArchivedFiles(5, 3, 73, 19, "*.PAR", 11, 10);
+    Window(1, 1, 80, 25);
+    std::string name;
+    do {
+        GotoXY(5, row);
+        WriteText("Enter file name (max. 8 char) : ");
+        // Esc is the way out, as in the setup form that would follow.
+        if (!ReadLnUnlessEsc(name)) AbortProgram();
+        if (name.size() > 8) name.resize(8);
+    } while (!ValidFileName(name));
+    ClosePopup();
+    return name;
+}
+
+// Records of the .LOG beyond the log's capacity are kept for the rewrite
+// at quit, but cannot be shown or counted.
+void WarnOfUnloadedRecords() {
+    if (Log.OverflowRecords.empty()) return;
+    const std::size_t unloaded = Log.OverflowRecords.size() / sizeof(QsoRecord);
+    ShowLogWarning(" log full (+" + std::to_string(unloaded) + " on disk)");
+}
+
+} // namespace
+
+void RunProgram(const std::vector<std::string>& args) {
+    InitPopups();
+    NewContest = false;
+    CopyProvinceTable();
+    Clock.WorkTimerOn = true;
+    Editor.InsertMode = false;
+    ClrScr();
+    ClearScoring();
+    AllocateLog(); // it sets LogCapacity: no free-memory measure exists here
+    // The folder's own list wins; without one the installed list is used,
+    // and the first start-up line names it.
+    std::string prefixFile = PrefixFileName;
+    if (!DosFileExists(PrefixFileName)) {
+        prefixFile = InstalledDataFile(PrefixFileName);
+        if (prefixFile.empty()) {
+            WriteText(std::string(PrefixFileName) + " - missing-program aborted..");
+            WriteLn();
+            DosExit(0);
+        }
+        WriteText("No " + std::string(PrefixFileName) + " in this folder; using " + prefixFile);
+        WriteLn();
+    }
+    LoadPrefixTable(prefixFile);
+    Log.CursorIndex = 1;
+    Log.NextIndex = 1;
+    LogView.LogRow = 1;
+    Log.CurrentBand = 4;
+    Log.CurrentMode = 1;
+    SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]));
+    if (!DosFileExists(Files.ParFileName)) RunSetupForm();
+    DrawMainScreen();
+    if (DosFileExists(Files.ParFileName)) {
+        ReadStationParams();
+        if (DosFileExists(Files.LogFileName)) {
+            LoadLog();
+            CountLog();
+            ShowLastEntries();
+        }
+    }
+    DrawTitleArea();
+    if (NewContest) {
+        int ignored = 0;
+        InterpretCommand("HELP", ignored);
+    }
+    CheckDupeCall("SP"); // only to draw the empty band/mode panel
+    ShowStatistics(Log.NextIndex - 1);
+    WarnOfUnloadedRecords();
+    if (NewContest) SetPcClock();
+    InstallTickHandler();
+    SetTerminationHandler(SaveAndQuit);
+    RunEntryLoop();
+}
+
+void ResetProgramState() {
+    ResetLogState();
+    ResetLogWindowState();
+    ResetEditorState();
+    ResetPrefixTable();
+    ResetScoring();
+    ResetStatistics();
+    ResetCommandState();
+    ResetStationParams();
+    ResetLineInput();
+    ResetClockState();
+    ResetCabrilloAnswers();
+    InitPopups();
+    NewContest = false;
+    Files = ContestFiles{};
+    CopyProvinceTable();
+}
+
+void DrawMainScreen() {
+    Window(1, 1, 80, 25);
+    ClrScr();
+    GotoXY(63, 1);
+    WriteText("TIME -");
+    DrawDoubleFrame(1, 5, 61, 18, 7);
+    GotoXY(66, 24);
+    WriteText("Alt-H   HELP");
+    GotoXY(5, 5);
+    for (const char* c = LogHeader; *c; ++c) {
+        TextColor(*c == DoubleHorizontal ? 7 : 11);
+        WriteChar(*c);
+    }
+    TextBackground(2);
+    Window(2, 6, 60, 17);
+    ClrScr();
+    TextColor(15);
+}
+
+void DrawTitleArea() {
+    TextBackground(3);
+    Window(62, 1, 80, 1);
+    ClrScr();
+    WriteText(" TIME -");
+    Window(62, 24, 80, 25);
+    ClrScr();
+    WriteText("    Alt-H   HELP");
+    WriteLn();
+    WriteToWindowEdge(MakersNotice);
+    TextBackground(4);
+    Window(2, 1, 61, 4);
+    ClrScr();
+    DrawDoubleFrame(5, 1, 54, 3, 15);
+    GotoXY(11, 2);
+    WriteText(std::string("Z U - D A - V O V U R A D  (SWL) ver ") + VersionText);
+    TextColor(15);
+    GotoXY(5, 4);
+    WriteText("F I L E   :   " + UpperText(Files.ContestName));
+    GotoXY(33, 4);
+    WriteToWindowEdge("C A L L   :   " + StationParams.StationCall);
+}

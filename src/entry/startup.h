@@ -1,0 +1,15 @@
+// Start-up and the main screen: the program's main line up to the entry loop.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Runs the program with its arguments (the contest name, if any); ends only
+// through DosExit.
+[[noreturn]] void RunProgram(const std::vector<std::string>& args);
+// Puts every owner's global state back to its start (for tests).
+void ResetProgramState();
+
+void DrawMainScreen();
+void DrawTitleArea();

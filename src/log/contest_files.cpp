@@ -1,0 +1,38 @@
+// The contest's name, its files and the lock that keeps a second process
+// off them.
+#include "log/contest_files.h"
+
+#include "log/qso_record.h"
+#include "platform/dos.h"
+
+ContestFiles Files;
+
+bool ValidFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of(" ()*+,./:;<=>?[\\]") == std::string_view::npos;
+}
+
+std::string ContestNameFromArgument(const std::string& argument) { return UpperText(argument).substr(0, 8); }
+
+std::string ContestArgumentProblem(const std::string& argument) {
+    if (ValidFileName(ContestNameFromArgument(argument))) return {};
+    return "ravnlog: \"" + argument +
+           "\" is not a contest name (its first 8 characters are used; none may be a blank or one of "
+           "( ) * + , . / : ; < = > ? [ \\ ])";
+}
+
+std::string NamedContest(const std::string& argument) {
+    if (const std::string problem = ContestArgumentProblem(argument); !problem.empty()) RefuseStart(problem);
+    return ContestNameFromArgument(argument);
+}
+
+std::string ContestOpenElsewhere(const std::string& name) {
+    return "ravnlog: the contest " + UpperText(name) + " is open elsewhere; close it there first";
+}
+
+void SettleContest(const std::string& name) {
+    Files.ContestName = name;
+    Files.ParFileName = name + ".PAR";
+    Files.LogFileName = name + ".LOG";
+    if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
+    for (const char* extension : {".PAR", ".LOG", ".CBR", ".ADI"}) DosRemoveStaleCopy(name + extension);
+}

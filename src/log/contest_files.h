@@ -1,0 +1,33 @@
+// The contest a run works on: its name from the command line or the chooser,
+// checked, and held by this process alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct ContestFiles {
+    std::string ContestName; // at most 8 characters
+    std::string ParFileName; // ContestName + ".PAR"
+    std::string LogFileName; // ContestName + ".LOG"
+};
+extern ContestFiles Files;
+
+// A contest name the chooser accepts: not empty, none of the characters
+// DOS refuses in a file name.
+bool ValidFileName(std::string_view name);
+
+// The name as the command line gives it: upper-cased and cut to its first
+// 8 characters, as the chooser's prompt keeps them.
+std::string ContestNameFromArgument(const std::string& argument);
+// Empty when the argument names a contest the chooser would accept;
+// otherwise the message that refuses it.
+std::string ContestArgumentProblem(const std::string& argument);
+// The contest the argument names; one it does not name is refused (exit
+// code 2, nothing written).
+std::string NamedContest(const std::string& argument);
+// Names the contest's files and takes its lock; a contest open in another
+// process is refused (exit code 2, nothing written). Temporary copies that
+// an interrupted run left are removed.
+void SettleContest(const std::string& name);
+// The message that refuses a contest open in another process.
+std::string ContestOpenElsewhere(const std::string& name);

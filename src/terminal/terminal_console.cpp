@@ -1,0 +1,131 @@
+// Glue between the console and the real terminal: key bytes through the
+// decoder into the keyboard buffer, the system clocks, the signals that end
+// the program in order, and the terminal restored on every way out.
+#include "terminal/terminal_console.h"
+
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal.h"
+
+namespace {
+
+KeyDecoder Decoder;
+int64_t PendingSince = -1;
+
+int64_t ClockMicros(clockid_t clock) {
+    timespec now;
+    clock_gettime(clock, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+int64_t SystemUtc() { return ClockMicros(CLOCK_REALTIME); }
+int64_t SystemMono() { return ClockMicros(CLOCK_MONOTONIC); }
+
+void Present() { TerminalPresent(VideoRam, Console.cursorX, Console.cursorY, Console.shape); }
+
+void Poll(int timeoutMs, bool) {
+    if (DecoderWaitMs(Decoder) >= 0) {
+        if (PendingSince < 0) PendingSince = SystemMono();
+        const int left = DecoderWaitMs(Decoder) - static_cast<int>((SystemMono() - PendingSince) / 1000);
+        if (timeoutMs < 0 || timeoutMs > left) timeoutMs = left < 0 ? 0 : left;
+    }
+    unsigned char buffer[256];
+    const int count = TerminalReadBytes(buffer, sizeof buffer, timeoutMs);
+    // No one is left to type: end as a hang-up does.
+    if (count == TerminalGone) RequestTermination(SIGHUP);
+    std::vector<uint8_t> keys;
+    if (count > 0) {
+        DecodeKeyBytes(Decoder, buffer, static_cast<std::size_t>(count), keys);
+        PendingSince = DecoderWaitMs(Decoder) >= 0 ? SystemMono() : -1;
+    } else if (DecoderWaitMs(Decoder) >= 0 && (SystemMono() - PendingSince) / 1000 >= DecoderWaitMs(Decoder)) {
+        DecodeKeyTimeout(Decoder, keys);
+        PendingSince = -1;
+    }
+    KeyBuffer.insert(KeyBuffer.end(), keys.begin(), keys.end());
+}
+
+std::string Utf8Of(uint8_t c) {
+    const char32_t cp = Cp437ToUnicode(c);
+    std::string out;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return out;
+}
+
+void CrashHandler(int signal) {
+    TerminalClose();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void InstallSignals() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = RequestTermination;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(s, &action, nullptr);
+    action.sa_handler = CrashHandler;
+    action.sa_flags = SA_RESETHAND;
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+} // namespace
+
+void UseSystemClock() {
+    Backend.utcMicros = SystemUtc;
+    Backend.monoMicros = SystemMono;
+    ResetTickDelivery();
+}
+
+bool StartTerminalConsole() {
+    UseSystemClock();
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    InstallSignals();
+    if (!TerminalOpen()) return false;
+    UseLocaleCharacters(Decoder); // TerminalOpen has taken the locale's character type
+    Backend.present = Present;
+    Backend.pollInput = Poll;
+    Backend.inputReady = nullptr;
+    Backend.bell = TerminalBell;
+    BlankScreen();
+    return true;
+}
+
+void StopTerminalConsole(bool printScreenText) {
+    TerminalClose();
+    if (!printScreenText) return;
+    // Rows from the first written one down to the cursor's row.
+    std::string text;
+    bool started = false;
+    for (int row = 0; row <= Console.cursorY && row < ScreenRows; ++row) {
+        std::string line;
+        for (int column = 0; column < ScreenColumns; ++column)
+            line += Utf8Of(VideoRam[(row * ScreenColumns + column) * 2]);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.empty() && !started) continue;
+        started = true;
+        text += line + "\n";
+    }
+    while (text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n') text.pop_back();
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,214 @@
+// The contest a run may work on: names from the command line, one process
+// per contest, temporary copies left by a crash, files that are no files,
+// and the repair of a torn .LOG.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "log/station_params.h"
+#include "log/contest_files.h"
+#include "log/log_repair.h"
+#include "log/log_table.h"
+#include "entry/startup.h"
+#include "exports/export_command.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "support/harness.h"
+
+namespace {
+
+std::set<std::string> FolderNames(const std::string& folder = ".") {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+// An end without the screen, as main() runs the exports and the repair:
+// the exit code and what went to standard output.
+std::pair<int, std::string> RunCommand(const std::function<void()>& command) {
+    ResetProgramState();
+    HeadlessStart(DefaultStartUtc());
+    ::testing::internal::CaptureStdout();
+    int code = 1000;
+    try {
+        command();
+    } catch (const ProgramEnd& end) {
+        code = end.code;
+    }
+    return {code, ::testing::internal::GetCapturedStdout()};
+}
+
+// The contest runs in contest/ inside the test's own folder, so that a name
+// that reached outside would still write only into the test's folder.
+struct ContestFilesTest : ::testing::Test {
+    TempFolder folder;
+    void SetUp() override {
+        std::filesystem::create_directory("contest");
+        std::filesystem::current_path("contest");
+        PrepareContest();
+    }
+    void TearDown() override {
+        ResetProgramState();
+        HeadlessStart(DefaultStartUtc());
+        std::filesystem::current_path(folder.path);
+    }
+};
+
+TEST_F(ContestFilesTest, NamesTheChooserWouldRefuseAreRefusedBeforeAnythingIsWritten) {
+    WriteFileBytes("../X.PAR", "outside");
+    for (const char* name : {"../x", "", "a/b", "/tmp/x", "a b", ".hidden", "ab.c", "x?", "*"}) {
+        SCOPED_TRACE(name);
+        const std::string message = std::string("ravnlog: \"") + name +
+                                    "\" is not a contest name (its first 8 characters are used; none may be "
+                                    "a blank or one of ( ) * + , . / : ; < = > ? [ \\ ])";
+        EXPECT_EQ(RunHeadless({name}, "SP9XYZ<Enter>"), 2);
+        EXPECT_EQ(RunErrorReport, message);
+        EXPECT_EQ(RunCommand([&] { RunExportCommand("cabrillo", name); }), std::make_pair(2, std::string()));
+        EXPECT_EQ(RunErrorReport, message);
+        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name); }), std::make_pair(2, std::string()));
+        EXPECT_EQ(RunErrorReport, message);
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{"TEST.PAR", "ZOVIDA.DAT"}));
+        EXPECT_EQ(FolderNames(".."), (std::set<std::string>{"X.PAR", "contest"}));
+    }
+    EXPECT_EQ(ReadFileBytes("../X.PAR"), "outside");
+}
+
+TEST_F(ContestFilesTest, LongNamesAreCutToEightAsTheChooserCutsThem) {
+    EXPECT_EQ(ContestNameFromArgument("winter2024log"), "WINTER20");
+    EXPECT_EQ(ContestArgumentProblem("winter2024log"), "");
+    // The prompt keeps the first 8 characters and checks those alone.
+    EXPECT_EQ(ContestArgumentProblem("abcdefgh.PAR"), "");
+    EXPECT_NE(ContestArgumentProblem("abcdefg.PAR"), "");
+}
+
+// A second process on the contest holds the lock: here another open file
+// description of the lock file, which conflicts just as another process's.
+TEST_F(ContestFilesTest, AContestOpenElsewhereIsRefusedBeforeAnythingIsWritten) {
+    std::remove("TEST.PAR"); // a new contest: the setup form would write it
+    WriteFileBytes("TEST.LOG", SampleLog(2));
+    const int other = open("TEST.LCK", O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    const std::string message = "ravnlog: the contest TEST is open elsewhere; close it there first";
+    for (const char* name : {"TEST", "test"}) {
+        EXPECT_EQ(RunHeadless({name}, "SP9XYZ<Enter>"), 2);
+        EXPECT_EQ(RunErrorReport, message);
+        EXPECT_EQ(RunCommand([&] { RunExportCommand("adif", name); }), std::make_pair(2, std::string()));
+        EXPECT_EQ(RunErrorReport, message);
+        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name); }), std::make_pair(2, std::string()));
+        EXPECT_EQ(RunErrorReport, message);
+    }
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{"TEST.LCK", "TEST.LOG", "ZOVIDA.DAT"}));
+    EXPECT_EQ(ReadFileBytes("TEST.LOG"), SampleLog(2));
+    close(other);
+    // With the other process gone the lock file left behind blocks nothing.
+    WriteFileBytes("TEST.PAR", ParText());
+    EXPECT_EQ(RunCommand([] { RunExportCommand("adif", "test"); }).first, 0);
+}
+
+TEST_F(ContestFilesTest, TheLockIsHeldForTheRunAndGivenBackAtItsEnd) {
+    EXPECT_EQ(RunHeadless({"TEST"}, "dl1abc<Enter><Enter>7<Enter>"), ScriptRanDry);
+    const int other = open("TEST.LCK", O_RDONLY);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0); // still held while the program waits for a key
+    EXPECT_EQ(RunHeadless({"TEST"}, "<Alt-X>y"), 0);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0); // the quit gave it back
+    EXPECT_FALSE(FileThere("TEST.LCK"));            // and took the file away
+    close(other);
+    EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 66u);
+}
+
+TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowed) {
+    for (const char* name : {"TEST.PAR.new", "TEST.LOG.new", "test.adi.new"}) WriteFileBytes(name, "half a file");
+    WriteFileBytes("OTHER.LOG.new", "another contest's");
+    WriteFileBytes("victim", "precious");
+    std::filesystem::create_symlink("victim", "TEST.CBR.new");
+    EXPECT_EQ(RunHeadless({"TEST"}, "dl1abc<Enter><Enter>7<Enter>"), ScriptRanDry);
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.CBR.new", "TEST.LCK", "TEST.LOG",
+                                                     "TEST.PAR", "ZOVIDA.DAT", "victim"}));
+    // A replace meets the link, refuses it and leaves its target alone.
+    EXPECT_EQ(RunHeadless({"TEST"}, "PRINTLOG<Enter>rig<Enter>ant<Enter>SP9XYZ<Enter>club<Enter>me@x.org<Enter>"), 5);
+    EXPECT_EQ(RunErrorReport, "Runtime error 5 at WriteCabrillo (TEST.CBR)");
+    EXPECT_EQ(ReadFileBytes("victim"), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink("TEST.CBR.new"));
+    EXPECT_FALSE(FileThere("TEST.CBR"));
+    // And so for every file that is replaced.
+    for (const char* stale : {"TEST.LOG.new", "TEST.PAR.new", "TEST.ADI.new"}) {
+        SCOPED_TRACE(stale);
+        std::filesystem::create_symlink("victim", stale);
+        const int code = std::string(stale) == "TEST.ADI.new" ? RunHeadless({"TEST"}, "ADIF<Enter>")
+                                                               : RunHeadless({"TEST"}, "<Alt-X>y");
+        EXPECT_EQ(code, 5);
+        EXPECT_EQ(ReadFileBytes("victim"), "precious");
+        EXPECT_FALSE(std::filesystem::is_symlink(std::string(stale).substr(0, 8)));
+        std::filesystem::remove(stale);
+    }
+    EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 66u);
+}
+
+// A FIFO would block an open for reading until a writer came; a folder or a
+// FIFO is refused at once with error 5.
+TEST_F(ContestFilesTest, FilesThatAreNoRegularFilesAreRefusedAndNeverWaitedOn) {
+    const struct {
+        const char* name;
+        const char* place;
+    } cases[] = {{"ZOVIDA.DAT", "LoadPrefixTable"}, {"TEST.PAR", "ReadStationParams"}, {"TEST.LOG", "LoadLog"}};
+    for (const auto& c : cases) {
+        for (const bool fifo : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fifo ? " FIFO" : " folder"));
+            const std::string kept = ReadFileBytes(c.name);
+            std::remove(c.name);
+            ASSERT_EQ(fifo ? mkfifo(c.name, 0644) : mkdir(c.name, 0755), 0);
+            EXPECT_EQ(RunHeadless({"TEST"}, "dl1abc<Enter><Enter>7<Enter>"), 5);
+            EXPECT_EQ(RunErrorReport, std::string("Runtime error 5 at ") + c.place + " (" + c.name + ")");
+            std::filesystem::remove(c.name);
+            if (!kept.empty()) WriteFileBytes(c.name, kept);
+        }
+    }
+    // A FIFO where the first entry would create the log.
+    ASSERT_EQ(mkfifo("TEST.LOG", 0644), 0);
+    std::filesystem::rename("TEST.LOG", "FIFO");
+    EXPECT_EQ(RunHeadless({"TEST"}, ""), ScriptRanDry);
+    std::filesystem::rename("FIFO", "TEST.LOG");
+    EXPECT_EQ(ExitCodeOf([] { SaveEntry(1); }), 5);
+    EXPECT_EQ(RunErrorReport, "Runtime error 5 at SaveEntry (TEST.LOG)");
+}
+
+TEST_F(ContestFilesTest, RepairKeepsTheTornFileAsideAndCutsItToWholeRecords) {
+    const std::string torn = SampleLog(3) + std::string(10, 'z');
+    WriteFileBytes("TEST.LOG", torn);
+    // The start refuses it, leaves it as it is, and says what to do.
+    EXPECT_EQ(RunHeadless({"TEST"}, ""), 100);
+    EXPECT_EQ(RunErrorReport, "Runtime error 100 at LoadLog (TEST.LOG)\n"
+                              "The last record of TEST.LOG is torn: ravnlog --repair TEST keeps a copy and cuts "
+                              "the file to whole records");
+    EXPECT_EQ(ReadFileBytes("TEST.LOG"), torn);
+
+    WriteFileBytes("TEST.LOG.torn", "an earlier copy");
+    EXPECT_EQ(RunCommand([] { RunRepairCommand("test"); }),
+              std::make_pair(0, std::string("TEST.LOG: 10 bytes of a torn last record removed, 3 whole records "
+                                            "kept; the file as it was is in TEST.LOG.torn2\n")));
+    EXPECT_EQ(ReadFileBytes("TEST.LOG"), SampleLog(3));
+    EXPECT_EQ(ReadFileBytes("TEST.LOG.torn2"), torn);
+    EXPECT_EQ(ReadFileBytes("TEST.LOG.torn"), "an earlier copy");
+
+    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST"); }),
+              std::make_pair(0, std::string("TEST.LOG holds 3 whole records: nothing to repair\n")));
+    EXPECT_FALSE(FileThere("TEST.LOG.torn3"));
+    EXPECT_EQ(RunHeadless({"TEST"}, ""), ScriptRanDry);
+    EXPECT_EQ(Log.NextIndex, 4);
+
+    std::remove("TEST.LOG");
+    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST"); }), std::make_pair(2, std::string()));
+    EXPECT_EQ(RunErrorReport, "Runtime error 2 at RepairLog (TEST.LOG)");
+}
+
+} // namespace

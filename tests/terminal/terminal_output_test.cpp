@@ -1,0 +1,107 @@
+// What the real terminal back end sends for an update: nothing when no cell
+// changed, and for a typed character no more than the character itself.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "terminal/terminal.h"
+
+namespace {
+
+constexpr int Columns = 80;
+constexpr int CellCount = 80 * 25;
+
+struct TerminalOutputTest : ::testing::Test {
+    std::string path;
+    int out = -1;
+    int in = -1;
+    uint8_t screen[CellCount * 2]{};
+    void SetUp() override {
+        char name[] = "/tmp/ravn-terminal-output-XXXXXX";
+        out = mkstemp(name);
+        path = name;
+        in = open("/dev/null", O_RDONLY);
+        ASSERT_GE(out, 0);
+        ASSERT_TRUE(TerminalOpenOn("xterm-256color", out, in));
+        // A main screen of sorts: a title on red, a field on green, the rest
+        // light grey on black.
+        for (int i = 0; i < CellCount; ++i) {
+            screen[2 * i] = static_cast<uint8_t>(i / Columns == 0 ? 'T' : ' ');
+            screen[2 * i + 1] = i / Columns == 0 ? 0x4F : i / Columns == 5 ? 0x2E : 0x07;
+        }
+    }
+    void TearDown() override {
+        TerminalClose();
+        close(out);
+        close(in);
+        unlink(path.c_str());
+    }
+    void Put(int column, int row, char c) { screen[2 * (row * Columns + column)] = static_cast<uint8_t>(c); }
+    // The bytes one update sends.
+    std::string Present(int cursorColumn, int cursorRow) {
+        const off_t before = lseek(out, 0, SEEK_END);
+        TerminalPresent(screen, cursorColumn, cursorRow, CursorShape::Underline);
+        const off_t after = lseek(out, 0, SEEK_END);
+        std::string bytes(static_cast<std::size_t>(after - before), '\0');
+        if (!bytes.empty()) {
+            EXPECT_EQ(pread(out, bytes.data(), bytes.size(), before), after - before);
+        }
+        return bytes;
+    }
+};
+
+TEST_F(TerminalOutputTest, AnUpdateThatChangesNothingSendsNothing) {
+    EXPECT_FALSE(Present(10, 5).empty());
+    const uint64_t written = TerminalBytesWritten();
+    EXPECT_EQ(Present(10, 5), "");
+    EXPECT_EQ(Present(10, 5), "");
+    EXPECT_EQ(TerminalBytesWritten(), written);
+}
+
+TEST_F(TerminalOutputTest, ATypedCharacterCostsTheCharacterAlone) {
+    Present(10, 5);
+    Put(10, 5, 'S');
+    const std::string first = Present(11, 5);
+    EXPECT_NE(first.find('S'), std::string::npos);
+    EXPECT_LE(first.size(), 12u);
+    // The next one: the terminal's cursor and colours are already right.
+    Put(11, 5, 'P');
+    EXPECT_EQ(Present(12, 5), "P");
+    Put(12, 5, '9');
+    EXPECT_EQ(Present(13, 5), "9");
+    // Only the cursor moves: its place, nothing else.
+    EXPECT_EQ(Present(20, 5), "\x1b[7C");
+}
+
+TEST_F(TerminalOutputTest, TheCellsOfAnotherColourGetTheirColourAgain) {
+    Present(10, 5);
+    Put(10, 5, 'S');
+    Present(11, 5);
+    Put(0, 0, 'X'); // on red, after a character on green
+    const std::string bytes = Present(11, 5);
+    EXPECT_NE(bytes.find("\x1b[41m"), std::string::npos);
+    EXPECT_NE(bytes.find('X'), std::string::npos);
+}
+
+// An update keeps the cursor addresses it formatted; another terminal type
+// opened after it gets addresses in its own form (VT52: ESC Y, row and
+// column as characters from the blank on), not the ones of the type before.
+TEST_F(TerminalOutputTest, AnotherTerminalTypeGetsItsOwnCursorAddresses) {
+    Present(10, 5);
+    EXPECT_EQ(Present(30, 12), "\x1b[13;31H");
+    TerminalClose();
+    ASSERT_TRUE(TerminalOpenOn("vt52", out, in));
+    Present(10, 5);
+    EXPECT_EQ(Present(30, 12), "\x1bY,>");
+    TerminalClose();
+    ASSERT_TRUE(TerminalOpenOn("xterm-256color", out, in));
+    Present(10, 5);
+    EXPECT_EQ(Present(30, 12), "\x1b[13;31H");
+}
+
+} // namespace
