@@ -49,3 +49,6 @@ if(NOT RAVN_SANITIZE)
   set_tests_properties(packaging.install_test packaging.deb_test PROPERTIES
     FIXTURES_REQUIRED packaging_tree RESOURCE_LOCK packaging_tree)
 endif()
+
+# Every include of src/ against the README's layer table.
+add_test(NAME tools.check_layers COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/check_layers_test.sh ${CMAKE_SOURCE_DIR})
