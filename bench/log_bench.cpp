@@ -1,10 +1,10 @@
 // Loading a full-size .LOG at start-up, and a running scroll through it.
 #include <benchmark/benchmark.h>
 
-#include "log/contest_files.h"
-#include "log/log_table.h"
 #include "console/log_window.h"
 #include "entry/startup.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "scoring/call_checks.h"

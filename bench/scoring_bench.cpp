@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "log/contest_files.h"
 #include "bench/contest_log.h"
-#include "log/log_table.h"
-#include "entry/startup.h"
 #include "console/log_window.h"
+#include "entry/startup.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "scoring/call_checks.h"

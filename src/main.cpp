@@ -8,14 +8,14 @@
 
 #include <unistd.h>
 
+#include "entry/startup.h"
+#include "exports/export_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
-#include "entry/startup.h"
 #include "platform/dos.h"
-#include "exports/export_command.h"
-#include "terminal/keys_diagnostic.h"
 #include "platform/program_end.h"
 #include "platform/rig_link.h"
+#include "terminal/keys_diagnostic.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_console.h"
 

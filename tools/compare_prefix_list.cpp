@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "log/log_table.h"
 #include "cty_file.h"
+#include "log/log_table.h"
 #include "scoring/prefix_table.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // both in the bottom panel (screen columns 1-61, rows 19-25).
 #include "commands/call_lists.h"
 
+#include "console/log_window.h"
 #include "console/popup.h"
 #include "log/log_table.h"
-#include "console/log_window.h"
 #include "platform/dos.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "commands/setup_form.h"
-#include "log/station_params.h"
 #include "console/popup.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
+#include "log/station_params.h"
 
 ClockState Clock;
 

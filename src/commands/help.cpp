@@ -1,8 +1,8 @@
 // The help pages: 31 lines in a full-screen pop-up, 23 at a time.
 #include "commands/help.h"
 
-#include "console/popup.h"
 #include "console/edit_cursor.h"
+#include "console/popup.h"
 #include "platform/dos.h"
 
 // Code page 437 18h and 19h are the arrows at the end of lines 1 and 13.

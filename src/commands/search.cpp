@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "console/log_window.h"
 #include "console/popup.h"
 #include "log/log_table.h"
-#include "console/log_window.h"
 #include "platform/dos.h"
 
 namespace {

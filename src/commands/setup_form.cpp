@@ -3,11 +3,11 @@
 // (also used by the time dialogs) and the choice list.
 #include "commands/setup_form.h"
 
-#include "log/station_params.h"
 #include "console/file_chooser.h"
 #include "console/popup.h"
-#include "log/qso_record.h"
 #include "log/contest_files.h"
+#include "log/qso_record.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 
 LineInputState LineInput;

@@ -1,8 +1,5 @@
-// The two field editors through which every key of the log reaches it, and
-// the small operations of that key handling.
+// The two field editors through which every key of the log reaches it.
 #pragma once
-
-#include <string_view>
 
 #include "console/edit_cursor.h"
 #include "log/short_string.h"
@@ -22,10 +19,4 @@ enum : int {
 
 int EditField(int column, int row, int width, ShortString<14>& text);
 int EditCtrlField(int column, int row, int width, ShortString<5>& text);
-void Beep();
-void ShowProvinceHint(std::string_view text);
-void WipeEntry();
-void ChangeBand(int scanCode);
-void ChangeMode(int scanCode);
-void FollowReceiver(); // the receiver's latest band and mode, if it reported any
 void ResetEditorState();

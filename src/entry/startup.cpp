@@ -1,7 +1,7 @@
 // Start-up and the main screen: the contest is settled, its files read and
 // the screen drawn, and then the entry loop takes over for good.
-#include "entry/startup.h"
 #include "entry/entry_loop.h"
+#include "entry/startup.h"
 
 #include <string>
 
@@ -9,14 +9,14 @@
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
 #include "commands/setup_form.h"
-#include "log/station_params.h"
 #include "console/file_chooser.h"
-#include "console/popup.h"
-#include "log/contest_files.h"
-#include "entry/field_editor.h"
-#include "log/log_table.h"
 #include "console/log_window.h"
+#include "console/popup.h"
+#include "entry/field_editor.h"
 #include "exports/cabrillo.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/data_files.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "log/station_params.h"
 #include "console/popup.h"
+#include "exports/log_date.h"
+#include "log/contest_files.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
-#include "log/contest_files.h"
-#include "exports/log_date.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "scoring/statistics.h"
 

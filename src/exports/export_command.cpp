@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "log/station_params.h"
-#include "log/contest_files.h"
-#include "log/log_table.h"
 #include "exports/adif.h"
 #include "exports/cabrillo.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
 #include "scoring/statistics.h"

@@ -5,8 +5,8 @@
 #include <new>
 #include <utility>
 
-#include "log/log_table.h"
 #include "log/contest_files.h"
+#include "log/log_table.h"
 #include "platform/dos.h"
 
 LogState Log;

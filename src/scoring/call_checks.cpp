@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "log/log_table.h"
 #include "console/log_window.h"
+#include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoring/prefix_table.h"
 

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "log/station_params.h"
+#include "console/log_window.h"
 #include "console/popup.h"
 #include "log/log_table.h"
-#include "console/log_window.h"
 #include "log/qso_record.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
 

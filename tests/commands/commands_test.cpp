@@ -4,10 +4,10 @@
 
 #include "commands/command_interpreter.h"
 #include "commands/run_with_keys.h"
-#include "log/station_params.h"
 #include "console/popup.h"
-#include "log/log_table.h"
 #include "entry/startup.h"
+#include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "scoring/call_checks.h"

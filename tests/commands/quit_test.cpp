@@ -5,9 +5,9 @@
 
 #include "commands/clock.h"
 #include "commands/quit.h"
-#include "log/station_params.h"
-#include "log/log_table.h"
 #include "entry/startup.h"
+#include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

@@ -5,8 +5,8 @@
 
 #include "commands/run_with_keys.h"
 #include "commands/setup_form.h"
-#include "log/station_params.h"
 #include "console/popup.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "support/harness.h"

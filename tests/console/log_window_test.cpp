@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "log/contest_files.h"
-#include "log/log_table.h"
 #include "console/log_window.h"
 #include "entry/startup.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

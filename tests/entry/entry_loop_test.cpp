@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "log/contest_files.h"
 #include "commands/clock.h"
 #include "commands/command_interpreter.h"
-#include "log/station_params.h"
-#include "log/log_table.h"
 #include "console/log_window.h"
 #include "entry/startup.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "commands/clock.h"
-#include "log/station_params.h"
 #include "entry/field_editor.h"
 #include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

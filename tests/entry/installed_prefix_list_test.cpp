@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "log/log_table.h"
 #include "entry/startup.h"
+#include "log/log_table.h"
 #include "platform/data_files.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

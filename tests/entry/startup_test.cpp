@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "entry/entry_loop.h"
+#include "entry/startup.h"
 #include "log/contest_files.h"
 #include "log/station_params.h"
-#include "entry/startup.h"
-#include "entry/entry_loop.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "support/harness.h"

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "log/contest_files.h"
-#include "log/station_params.h"
-#include "log/log_table.h"
 #include "entry/startup.h"
 #include "exports/cabrillo.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/headless.h"
 #include "scoring/statistics.h"
 #include "support/harness.h"

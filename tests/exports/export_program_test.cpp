@@ -5,10 +5,10 @@
 #include <string>
 #include <tuple>
 
-#include "log/log_table.h"
-#include "log/qso_record.h"
 #include "entry/startup.h"
 #include "exports/export_command.h"
+#include "log/log_table.h"
+#include "log/qso_record.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"

@@ -12,12 +12,12 @@
 #include <functional>
 #include <set>
 
-#include "log/station_params.h"
+#include "entry/startup.h"
+#include "exports/export_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
 #include "log/log_table.h"
-#include "entry/startup.h"
-#include "exports/export_command.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "entry/startup.h"
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
-#include "entry/startup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

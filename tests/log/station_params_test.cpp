@@ -2,9 +2,9 @@
 // DBASE switch on line 8, and the file written back.
 #include <gtest/gtest.h>
 
+#include "entry/startup.h"
 #include "log/contest_files.h"
 #include "log/station_params.h"
-#include "entry/startup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "log/contest_files.h"
 #include "commands/clock.h"
-#include "log/station_params.h"
-#include "log/log_table.h"
 #include "console/log_window.h"
 #include "entry/startup.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "log/station_params.h"
-#include "log/log_table.h"
 #include "console/log_window.h"
+#include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
