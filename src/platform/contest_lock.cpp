@@ -76,6 +76,7 @@ bool DosLockContest(const std::string& name) {
             LockFd = fd;
             LockedName = contest;
             LockPath = path;
+            AddExitProc(DosUnlockContest); // every file is written by then
             return true;
         }
         close(fd); // removed by the run that held it: the name is free again

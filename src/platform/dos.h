@@ -169,6 +169,10 @@ uint32_t DosRandom(uint32_t range);   // uniform 0 .. range - 1, fixed seed at s
 
 // Ends the program with the exit code; the one way out for every end.
 [[noreturn]] void DosExit(int code);
+// An exit procedure: run by every DosExit, the latest added first, as a
+// piece that holds something for the run (the timer vector, the lock)
+// asks. Adding one that is there already changes nothing.
+void AddExitProc(void (*proc)());
 // "Runtime error " code " at " place (and a line of advice when given);
 // the exit code is the error number.
 [[noreturn]] void RunError(int code, const std::string& place, const std::string& advice = {});

@@ -76,6 +76,7 @@ int64_t TickNumberAt(int64_t monoMicros) {
 TickVector GetTickVector() { return TickHandlerVector; }
 
 void SetTickVector(TickVector handler) {
+    if (handler) AddExitProc([] { SetTickVector(nullptr); });
     TickHandlerVector = handler ? handler : DefaultTick;
     ResetTickDelivery();
     ScreenTickPeriod = 1;

@@ -10,6 +10,10 @@ std::string RunErrorReport;
 namespace {
 
 uint32_t RandomSeed = 0;
+// A handful at most: each piece that holds something adds one.
+constexpr int MaxExitProcs = 8;
+void (*ExitProcs[MaxExitProcs])() = {};
+int ExitProcCount = 0;
 
 // A memory request that cannot be met ends the program like any other
 // run-time error, with the terminal given back, rather than aborting.
@@ -18,9 +22,14 @@ void OutOfMemory() { HeapOverflow("memory allocation"); }
 
 } // namespace
 
+void AddExitProc(void (*proc)()) {
+    for (int i = 0; i < ExitProcCount; ++i)
+        if (ExitProcs[i] == proc) return;
+    if (ExitProcCount < MaxExitProcs) ExitProcs[ExitProcCount++] = proc;
+}
+
 void DosExit(int code) {
-    SetTickVector(nullptr);
-    DosUnlockContest(); // every file is written by now
+    for (int i = ExitProcCount - 1; i >= 0; --i) ExitProcs[i]();
     throw ProgramEnd{code};
 }
 
