@@ -1,0 +1,183 @@
+// The terminal's terminfo entry, and what the drawing takes from it: the
+// strings it sends, the colours of the PC's attributes, and the bytes of
+// every code page 437 character.
+#include "terminal/terminal.h"
+#include "terminal/terminal_state.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// DECSCUSR for terminals known to have it whose terminfo entry lacks Ss.
+constexpr char CursorStyleSequence[] = "\x1b[%p1%d q";
+
+constexpr short PcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Terminal types tried in turn when $TERM has no terminfo entry.
+constexpr const char* FallbackTypes[] = {"xterm-256color", "xterm", "ansi", "vt100"};
+
+// PC colours to curses colours: bright foregrounds are colour + 8 with 16
+// colours, bold with 8. PC 07h is an explicit light grey on black, as the
+// terminal's own default colours may be anything (xterm's are black on white).
+void SetUpColours() {
+    int colourCount = 0;
+    const int colours = tigetnum("colors");
+    const int pairs = tigetnum("pairs");
+    if (TerminfoString("setaf") != nullptr && TerminfoString("setab") != nullptr) {
+        if (colours >= 16 && pairs >= 128) colourCount = 16;
+        else if (colours >= 8 && pairs >= 64) colourCount = 8;
+    }
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        const int fg = attribute & 15;
+        const int bg = (attribute >> 4) & 7;
+        CellLook& look = Term.looks[attribute];
+        look = CellLook{};
+        look.blink = (attribute & 0x80) != 0;
+        if (colourCount > 0) {
+            look.fg = static_cast<short>(PcToCurses[fg & 7] + (colourCount == 16 && (fg & 8) ? 8 : 0));
+            look.bg = PcToCurses[bg];
+        }
+        if (colourCount < 16) look.bold = (fg & 8) != 0;
+        if (colourCount == 0) look.reverse = bg != 0;
+    }
+}
+
+bool ShowsAsOneCell(char32_t cp) {
+    if (wcwidth(static_cast<wchar_t>(cp)) != 1) return false;
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(cp), &state) != static_cast<std::size_t>(-1);
+}
+
+void SetGlyph(Glyph& glyph, wchar_t character) {
+    std::mbstate_t state{};
+    const std::size_t length = std::wcrtomb(glyph.bytes, character, &state);
+    if (length == static_cast<std::size_t>(-1) || length == 0) {
+        glyph.bytes[0] = '?';
+        glyph.length = 1;
+    } else {
+        glyph.length = static_cast<uint8_t>(length);
+    }
+}
+
+// The character that draws the VT100 line-drawing letter in the terminal's
+// alternate set (terminfo acsc: pairs of letter and character), 0 if none.
+char LineDrawingCharacter(char letter) {
+    const char* pairs = TerminfoString("acsc");
+    if (pairs == nullptr || Term.caps.lineDrawingOn == nullptr) return 0;
+    for (; pairs[0] != '\0' && pairs[1] != '\0'; pairs += 2)
+        if (pairs[0] == letter) return pairs[1];
+    return 0;
+}
+
+void SetUpGlyphs(bool utf8) {
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<uint8_t>(c);
+        const char32_t cp = Cp437ToUnicode(byte);
+        Glyph& glyph = Term.glyphs[c];
+        glyph.lineDrawing = false;
+        // Outside UTF-8 line drawing comes from the terminal's own set, and
+        // other glyphs show as themselves where the locale has them (Latin-1).
+        const char letter = Cp437AcsLetter(byte);
+        if (cp < 0x80 || (ShowsAsOneCell(cp) && (utf8 || letter == 0))) {
+            SetGlyph(glyph, static_cast<wchar_t>(cp));
+        } else if (const char drawn = LineDrawingCharacter(letter); drawn != 0) {
+            glyph.lineDrawing = true;
+            glyph.bytes[0] = drawn;
+            glyph.length = 1;
+        } else {
+            SetGlyph(glyph, static_cast<wchar_t>(Cp437AsciiFallback(byte)));
+        }
+    }
+}
+
+void LoadCapabilities() {
+    Capabilities& caps = Term.caps;
+    ++Term.capsEpoch;
+    caps.clearAll = TerminfoString("clear");
+    caps.cursorAddress = TerminfoString("cup");
+    caps.cursorForward = TerminfoString("cuf");
+    caps.eraseChars = TerminfoString("ech");
+    caps.eraseToLineEnd = TerminfoString("el");
+    caps.attributesOff = TerminfoString("sgr0");
+    caps.defaultColours = TerminfoString("op");
+    caps.foreground = TerminfoString("setaf");
+    caps.background = TerminfoString("setab");
+    caps.brightOn = TerminfoString("bold");
+    caps.blinkOn = TerminfoString("blink");
+    caps.reverseOn = TerminfoString("rev");
+    caps.lineDrawingOn = TerminfoString("smacs");
+    caps.lineDrawingOff = TerminfoString("rmacs");
+    caps.cursorHidden = TerminfoString("civis");
+    caps.cursorNormal = TerminfoString("cnorm");
+    caps.cursorVisible = TerminfoString("cvvis");
+    caps.ring = TerminfoString("bel");
+    if (caps.ring == nullptr) caps.ring = TerminfoString("flash");
+    caps.erasesInColour = tigetflag("bce") > 0;
+}
+
+// A cursor-style sequence for terminals that take DECSCUSR even where their
+// terminfo entry does not say so (kitty, urxvt).
+const char* CursorStyleOf(const char* termName) {
+    const char* style = TerminfoString("Ss");
+    if (style != nullptr || termName == nullptr) return style;
+    const std::string_view name = termName;
+    return name.starts_with("xterm") || name.starts_with("rxvt-unicode") ? CursorStyleSequence : nullptr;
+}
+
+// The Linux console has no alternate screen, nor has GNU screen unless told
+// to (its altscreen setting is off by default).
+bool LacksAlternateScreen(const char* termName) {
+    if (TerminfoString("smcup") == nullptr) return true;
+    return std::getenv("STY") != nullptr && termName != nullptr && std::string_view(termName).starts_with("screen");
+}
+
+} // namespace
+
+const char* TerminfoString(const char* name) {
+    const char* value = tigetstr(name);
+    // terminfo marks a name that is no string capability with (char*) -1.
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value; // NOLINT(performance-no-int-to-ptr)
+}
+
+bool LoadTerminalEntry(const char* term, int outFd, bool utf8) {
+    // The terminal's terminfo entry is all that is taken from ncurses: the
+    // curses screen with its windows (160 KB for 80 x 25) and library
+    // would only stand beside the drawing here.
+    int found = 0;
+    if (setupterm(term, outFd, &found) == OK) Term.terminfo = cur_term;
+    // Without a terminfo entry for $TERM (or without $TERM) a common one
+    // will do: the keys are read from their bytes anyway.
+    Term.fallbackType = nullptr;
+    for (const char* fallback : FallbackTypes) {
+        if (Term.terminfo != nullptr || term != nullptr) break;
+        if (setupterm(fallback, outFd, &found) == OK) {
+            Term.terminfo = cur_term;
+            Term.fallbackType = fallback;
+        }
+    }
+    if (Term.terminfo == nullptr) return false;
+    SetUpColours();
+    LoadCapabilities();
+    SetUpGlyphs(utf8);
+    const char* termName = term != nullptr ? term : std::getenv("TERM");
+    if (Term.fallbackType != nullptr) termName = Term.fallbackType;
+    Term.cursorStyle = CursorStyleOf(termName);
+    Term.noAlternateScreen = LacksAlternateScreen(termName);
+    return true;
+}
+
+void ReleaseTerminalEntry() {
+    if (Term.terminfo != nullptr) del_curterm(Term.terminfo);
+    Term.terminfo = nullptr;
+}
+
+const char* TerminalFallbackType() { return Term.fallbackType; }

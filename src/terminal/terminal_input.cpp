@@ -1,0 +1,51 @@
+// Reading the bytes the terminal sends: one wait that also lets in the
+// signals which only raise a flag, and serves the flags of a resize and of
+// job control on the way.
+#include "terminal/terminal.h"
+#include "terminal/terminal_state.h"
+
+#include <poll.h>
+#include <pthread.h>
+
+#include <cerrno>
+
+#include "platform/backend.h"
+
+namespace {
+
+// One wait with the flag signals blocked; waitMask is what ppoll lets in.
+// A signal ends the wait early (0), so that the caller serves its flag.
+int WaitAndRead(unsigned char* buffer, int capacity, int timeoutMs, const sigset_t& waitMask) {
+    if (Term.open && (SuspendPending || ResumePending)) ServeJobControl();
+    if (ResizePending && Term.open) {
+        ApplySize();
+        Draw();
+    }
+    if (TerminationPending()) return 0;
+    const int fd = Term.open ? Term.inFd : STDIN_FILENO;
+    pollfd input{fd, POLLIN, 0};
+    const timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
+    const int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+    if (ready < 0) return errno == EINTR ? 0 : TerminalGone;
+    if (ready == 0) return 0;
+    if (input.revents & POLLIN) {
+        const ssize_t got = read(fd, buffer, static_cast<std::size_t>(capacity));
+        if (got > 0) return static_cast<int>(got);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+    }
+    return TerminalGone; // hung up or at its end: nothing more will come
+}
+
+} // namespace
+
+int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs) {
+    if (Term.open) return WaitAndRead(buffer, capacity, timeoutMs, Term.maskBeforeOpen);
+    // The signals that only raise a flag are let in during the sleep alone,
+    // so that none can arrive between the look at the flags and the sleep.
+    sigset_t waitMask;
+    const sigset_t flagSignals = FlagSignals();
+    pthread_sigmask(SIG_BLOCK, &flagSignals, &waitMask);
+    const int got = WaitAndRead(buffer, capacity, timeoutMs, waitMask);
+    pthread_sigmask(SIG_SETMASK, &waitMask, nullptr);
+    return got;
+}
