@@ -162,7 +162,8 @@ std::string BreakTable(const ReportFigures& f) {
         html += "<tr><td>" + TimeText(b.from) + "</td>" + Cell(TimeText(b.to)) + Cell(Duration(b.to - b.from)) +
                 "</tr>";
     }
-    return html + "<tr class=\"sum\"><th>" + std::to_string(f.breaks.size()) + " breaks</th><td></td>" +
+    const std::string count = std::to_string(f.breaks.size()) + (f.breaks.size() == 1 ? " break" : " breaks");
+    return html + "<tr class=\"sum\"><th>" + count + "</th><td></td>" +
            Cell(Duration(total)) + "</tr></tbody></table></section>";
 }
 
