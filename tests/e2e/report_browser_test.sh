@@ -2,8 +2,8 @@
 # `ravnlog --report` opened in headless Chromium: a contest whose bars are
 # known (10 entries on 20 m from 12:00, then 3 on 40 m and 5 on 20 m from
 # 12:30) drawn where and as tall as they must be, the page's numbers the
-# Cabrillo entry's, nothing fetched and nothing on the console; a page of
-# 3000 entries within 250 KB.
+# Cabrillo entry's, nothing fetched and nothing on the console; a contest
+# open in the logger read all the same; a page of 3000 entries within 250 KB.
 set -u
 BUILD=$(cd "${1:?build directory}" && pwd) || exit 1
 SOURCE=$(cd "${2:?source directory}" && pwd) || exit 1
@@ -55,6 +55,21 @@ browser_console fetches.err >/dev/null || fail "a refused fetch did not reach th
 sed 's/#d55e00/#56b4e9/g' TEST.HTM > RECOLOURED.HTM
 browser_screenshot "$work/RECOLOURED.HTM" recoloured.png 1280 1400 recoloured.err || fail "no screenshot"
 ! node "$png/report_bars.js" recoloured.png expected.json >/dev/null 2>&1 || fail "the pixel check passed bars of 15 m"
+
+# The logger holding the contest (its lock taken): the report only reads,
+# and is written; the export is refused as before.
+rm -f TEST.HTM
+# flock holds the lock itself (-o), its sleep does not.
+flock -o TEST.LCK sleep 30 &
+holder=$!
+for _ in $(seq 50); do flock -n TEST.LCK true 2>/dev/null || break; sleep 0.1; done
+out=$("$BUILD/ravnlog" --report test 2>&1) || fail "the report of a contest open elsewhere failed: $out"
+[ "$out" = TEST.HTM ] && [ -s TEST.HTM ] || fail "the report of a contest open elsewhere printed '$out'"
+"$BUILD/ravnlog" --export adif test >/dev/null 2>&1; code=$?
+[ "$code" = 2 ] || fail "the export of a contest open elsewhere ended with $code"
+[ -e TEST.LCK ] || fail "the report removed the other run's lock file"
+pkill -P "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
 
 # A full log: 3000 entries over a day, within 250 KB, read by the browser,
 # also as narrow as a phone.
