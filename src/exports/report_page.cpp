@@ -32,6 +32,8 @@ constexpr const char* Style =
     "th:first-child,td:first-child{text-align:left}tr.sum td,tr.sum th{border-top:2px solid #888;font-weight:700}"
     ".provinces td{text-align:center;padding:1px 5px;color:#767676}"
     ".provinces td.w{background:#009e73;color:#fff;font-weight:700}"
+    "th{white-space:nowrap}"
+    "@media (max-width:600px){body{font-size:13px}th,td{padding:1px 4px}.provinces td{padding:1px 2px}}"
     "@media print{body{font-size:9.5pt}main{max-width:none;padding:0}section{break-inside:avoid}}"
     "@page{size:A4;margin:12mm}";
 
