@@ -6,10 +6,11 @@
 #include <string>
 
 #include "bench/contest_log.h"
-#include "commands/station_params.h"
-#include "core/log_table.h"
-#include "core/startup.h"
+#include "entry/startup.h"
 #include "exports/report.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
+#include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "scoring/call_checks.h"
@@ -34,6 +35,7 @@ void BM_ReportOfFullLog(benchmark::State& state) {
     AllocateLog();
     ReadStationParams();
     LoadLog();
+    CountLog();
     ShowStatistics(Log.NextIndex - 1);
     LoadPrefixTable();
     std::size_t bytes = 0;

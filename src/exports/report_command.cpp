@@ -34,7 +34,10 @@ void RunReportCommand(const std::string& contest) {
     ClearScoring();
     AllocateLog();
     ReadStationParams();
-    if (DosFileExists(Files.LogFileName)) LoadLog();
+    if (DosFileExists(Files.LogFileName)) {
+        LoadLog();
+        CountLog();
+    }
     ShowStatistics(Log.NextIndex - 1);
     LoadAnyPrefixList();
 

@@ -1,7 +1,7 @@
 // The report's numbers. The totals are the statistics panel's own; what
 // happened when comes from the entries' stored dates and times, and which
-// entry brought a counted multiplier from counting the log once more the
-// way the loader counts it.
+// entry brought a counted multiplier from counting the log once more, entry
+// by entry, as start-up counts it.
 #include "exports/report_figures.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ std::string MultOfEntry(const QsoRecord& entry) {
     return Trimmed(ScoreByPrefix(entry.Call.view()).Mult);
 }
 
-// The log counted again as the loader counts it; for every entry, the name of
+// The log counted again as CountLog counts it; for every entry, the name of
 // the multiplier it added to its band's counted ones, or "".
 std::vector<std::string> CountedGains(int entries) {
     std::vector<std::string> gains(static_cast<std::size_t>(entries) + 1);

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/log_table.h"
-#include "core/qso_record.h"
-#include "core/startup.h"
+#include "entry/startup.h"
 #include "exports/export_command.h"
 #include "exports/report.h"
+#include "log/log_table.h"
+#include "log/qso_record.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"
