@@ -160,18 +160,21 @@ void Bars(std::string& svg, const ReportFigures& f, const TimeScale& s, const Ch
         const long from = f.binStart + static_cast<long>(i) * f.binMinutes;
         const double x = s.X(from) + (binWidth - barWidth) / 2;
         const std::string span = SpanText(from, f.binMinutes) + " UTC";
+        // A group per bar, its place and time said once; a full log may
+        // have every band in every bar.
+        svg += "<g transform=\"translate(" + N(x) + ")\">" +
+               Title(span + ": " + Plural(bin.entries, "entry", "entries"));
         double y = RatePlotBottom;
         for (const int band : StackOrder) {
             const int count = bin.byBand[band];
             if (count == 0) continue;
             const double height = count * RatePlotHeight / static_cast<double>(axis.top);
             y -= height;
-            svg += "<rect x=\"" + N(x) + "\" y=\"" + N(y) + "\" width=\"" + N(barWidth) + "\" height=\"" +
-                   N(height) + "\" fill=\"" + BandColours[band] + "\">" +
-                   Title(BandName(band) + ", " + span + ": " + Plural(count, "entry", "entries") + " of " +
-                         std::to_string(bin.entries)) +
-                   "</rect>";
+            svg += "<rect y=\"" + N(y) + "\" width=\"" + N(barWidth) + "\" height=\"" + N(height) +
+                   "\" class=\"b" + std::to_string(band) + "\">" +
+                   Title(BandName(band) + ": " + std::to_string(count)) + "</rect>";
         }
+        svg += "</g>";
         if (!bin.newMults.empty()) {
             const double middle = x + barWidth / 2;
             marks += "<path class=\"mark\" d=\"M" + N(middle - 4.5) + "," + N(y - 9) + "h9l-4.5,7z\">" +

@@ -3,6 +3,9 @@
 // busiest multipliers. Readable on a phone, printable on A4.
 #include "exports/report.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "exports/report_charts.h"
 #include "exports/report_text.h"
 #include "log/contest_files.h"
@@ -36,6 +39,10 @@ constexpr const char* Style =
     "@media (max-width:600px){body{font-size:13px}th,td{padding:1px 4px}.provinces td{padding:1px 2px}}"
     "@media print{body{font-size:9.5pt}main{max-width:none;padding:0}section{break-inside:avoid}}"
     "@page{size:A4;margin:12mm}";
+
+// A log spread over months keeps a page of a few hundred kilobytes at most.
+constexpr std::size_t MaxHourRows = 72;
+constexpr std::size_t MaxBreakRows = 30;
 
 std::string Cell(const std::string& text) { return "<td>" + text + "</td>"; }
 std::string Num(long value) { return Cell(std::to_string(value)); }
@@ -143,14 +150,19 @@ std::string HourTable(const ReportFigures& f) {
     std::string html = "<section><h2>Hour by hour</h2><table id=\"hours\"><thead><tr><th>Hour (UTC)</th>"
                        "<th>Entries</th><th>New mults</th><th>Mults</th></tr></thead><tbody>";
     long lastDay = -1;
-    for (const ReportHour& hour : f.hours) {
+    const std::size_t shown = std::min(f.hours.size(), MaxHourRows);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const ReportHour& hour = f.hours[i];
         const long day = hour.start / 1440;
         const std::string date = day != lastDay ? DateText(hour.start) + " " : "";
         lastDay = day;
         html += "<tr><td>" + date + SpanText(hour.start, 60) + "</td>" + Num(hour.entries) + Num(hour.newMults) +
                 Num(hour.multsAfter) + "</tr>";
     }
-    return html + "</tbody></table></section>";
+    html += "</tbody></table>";
+    if (shown < f.hours.size())
+        html += "<p>" + std::to_string(f.hours.size() - shown) + " later hours with entries are not listed.</p>";
+    return html + "</section>";
 }
 
 std::string BreakTable(const ReportFigures& f) {
@@ -159,12 +171,19 @@ std::string BreakTable(const ReportFigures& f) {
     long total = 0;
     html += "<table id=\"breaks\"><thead><tr><th>After the entry of</th><th>Until</th><th>Length</th></tr></thead>"
             "<tbody>";
-    for (const ReportBreak& b : f.breaks) {
-        total += b.to - b.from;
+    // The longest ones, in the order they came.
+    std::vector<ReportBreak> longest = f.breaks;
+    std::stable_sort(longest.begin(), longest.end(),
+                     [](const ReportBreak& a, const ReportBreak& b) { return a.to - a.from > b.to - b.from; });
+    if (longest.size() > MaxBreakRows) longest.resize(MaxBreakRows);
+    std::sort(longest.begin(), longest.end(), [](const ReportBreak& a, const ReportBreak& b) { return a.from < b.from; });
+    for (const ReportBreak& b : longest)
         html += "<tr><td>" + TimeText(b.from) + "</td>" + Cell(TimeText(b.to)) + Cell(Duration(b.to - b.from)) +
                 "</tr>";
-    }
+    for (const ReportBreak& b : f.breaks) total += b.to - b.from;
     const std::string count = std::to_string(f.breaks.size()) + (f.breaks.size() == 1 ? " break" : " breaks");
+    if (longest.size() < f.breaks.size())
+        html += "<tr><td>and " + std::to_string(f.breaks.size() - longest.size()) + " shorter ones</td><td></td><td></td></tr>";
     return html + "<tr class=\"sum\"><th>" + count + "</th><td></td>" +
            Cell(Duration(total)) + "</tr></tbody></table></section>";
 }
@@ -181,6 +200,14 @@ std::string TopMults(const ReportFigures& f) {
     return html + "</section>";
 }
 
+// The bars' colours, one class a band.
+std::string BandStyles() {
+    std::string css;
+    for (int band = 0; band <= BandCount; ++band)
+        css += "svg .b" + std::to_string(band) + "{fill:" + BandColours[band] + "}";
+    return css;
+}
+
 } // namespace
 
 std::string ReportPage(const ReportFigures& f) {
@@ -190,7 +217,7 @@ std::string ReportPage(const ReportFigures& f) {
                        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                        "style-src 'unsafe-inline'\"><title>" +
                        HtmlText(StationParams.StationCall) + " \xE2\x80\x93 RAVNContest report (" +
-                       HtmlText(Files.ContestName) + ")</title><style>" + Style + "</style></head><body><main>\n";
+                       HtmlText(Files.ContestName) + ")</title><style>" + Style + BandStyles() + "</style></head><body><main>\n";
     html += Head(f) + "\n";
     if (f.entries == 0) {
         html += "<p id=\"empty\">The log holds no entries yet.</p>";

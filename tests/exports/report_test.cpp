@@ -3,12 +3,14 @@
 // and the Cabrillo entry; the refusals of the exports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
 #include "exports/report.h"
+#include "exports/report_figures.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "platform/headless.h"
@@ -216,6 +218,28 @@ TEST_F(ReportTest, TheScoreIsThePanelsAndTheCabrilloEntrys) {
         ::testing::internal::GetCapturedStdout();
         EXPECT_NE(ReadFileBytes("TEST.CBR").find("\r\nCLAIMED-SCORE: " + panel + "\r\n"), std::string::npos);
     }
+}
+
+// A full log spread over months, an entry every 40 minutes: every gap is a
+// break and nearly every hour has entries, and still the page stays small.
+TEST_F(ReportTest, AFullLogSpreadOverMonthsKeepsThePageSmall) {
+    std::string log;
+    const long start = LogMinute("010624", "0000");
+    for (int i = 1; i <= MaxLogEntries; ++i) {
+        const CivilTime t = CivilOf(start + 40L * i);
+        char date[16], utc[16];
+        std::snprintf(date, sizeof date, "%02d%02d%02d", t.day, t.month, t.year % 100);
+        std::snprintf(utc, sizeof utc, "%02d%02d", t.hour, t.minute);
+        log += RecordBytes(MakeRecord(i, date, utc, BandLabels[1 + i % BandCount], "DL" + std::to_string(i) + "A",
+                                      "", "001", "C", i <= 6 ? "DL   " : "", 1));
+    }
+    const std::string page = PageOf(log);
+    RecordProperty("page_bytes", static_cast<int>(page.size()));
+    EXPECT_LE(page.size(), 250U * 1024);
+    EXPECT_EQ(ById(page, "entries"), "3000");
+    EXPECT_NE(page.find("and 2969 shorter ones"), std::string::npos);
+    EXPECT_NE(page.find("2999 breaks"), std::string::npos);
+    EXPECT_NE(page.find("later hours with entries are not listed"), std::string::npos);
 }
 
 TEST_F(ReportTest, AnEmptyLogSaysSo) {
