@@ -36,6 +36,21 @@ std::string Plural(long count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The top of a chart's axis: the largest value rounded up to a step of 1, 2
+// or 5 times a power of ten, with at most five steps.
+struct ChartAxis {
+    long top, step;
+};
+
+ChartAxis AxisFor(long largest) {
+    largest = std::max(largest, 1L);
+    for (long power = 1;; power *= 10)
+        for (const long factor : {1, 2, 5}) {
+            const long step = factor * power;
+            if ((largest + step - 1) / step <= 5) return {(largest + step - 1) / step * step, step};
+        }
+}
+
 struct TimeScale {
     long start, minutes;
     double X(long minute) const { return PlotLeft + static_cast<double>(minute - start) * PlotWidth / minutes; }
@@ -193,15 +208,6 @@ std::string SvgStart(int height, const std::string& label) {
 }
 
 } // namespace
-
-ChartAxis AxisFor(long largest) {
-    largest = std::max(largest, 1L);
-    for (long power = 1;; power *= 10)
-        for (const long factor : {1, 2, 5}) {
-            const long step = factor * power;
-            if ((largest + step - 1) / step <= 5) return {(largest + step - 1) / step * step, step};
-        }
-}
 
 std::string RateChart(const ReportFigures& f) {
     const TimeScale s = ScaleOf(f);

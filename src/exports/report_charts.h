@@ -15,13 +15,6 @@ constexpr int PlotRight = 950;
 constexpr int RatePlotTop = 50;
 constexpr int RatePlotBottom = 250;
 
-// The top of a chart's axis: the largest value rounded up to a step of 1, 2
-// or 5 times a power of ten, with at most five steps.
-struct ChartAxis {
-    long top, step;
-};
-ChartAxis AxisFor(long largest);
-
 // Both need a log with timed entries (figures.bins not empty).
 std::string RateChart(const ReportFigures& figures);
 std::string MultChart(const ReportFigures& figures);

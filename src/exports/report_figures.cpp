@@ -71,8 +71,11 @@ std::vector<std::string> CountedGains(int entries) {
         const int band = BandIndexOf(entry.Band.view());
         const int before = ValidBand(band) ? CountedMults(band) : 0;
         CountEntry(k);
-        if (ValidBand(band) && CountedMults(band) > before)
-            gains[k] = Trimmed(IsHomeCall(entry.Call.view()) ? entry.Ctrl.view() : entry.Mult.view());
+        if (ValidBand(band) && CountedMults(band) > before) {
+            // A multiplier of blanks counts as any other.
+            const std::string name = Trimmed(IsHomeCall(entry.Call.view()) ? entry.Ctrl.view() : entry.Mult.view());
+            gains[k] = name.empty() ? "(blank)" : name;
+        }
     }
     // The panel's recount, as ShowStatistics left it.
     for (int band = 1; band <= BandCount; ++band) Scoring.BandMultCount[band] = CountedMults(band);
