@@ -10,6 +10,7 @@
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
+#include "exports/report.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
 #include "platform/dos.h"
@@ -24,6 +25,7 @@ namespace {
 const char* const Usage =
     "Usage: ravnlog [--rig HOST[:PORT]] [CONTEST]\n"
     "       ravnlog --export cabrillo|adif CONTEST\n"
+    "       ravnlog --report CONTEST\n"
     "       ravnlog --repair CONTEST\n"
     "       ravnlog --keys | --help | --version\n"
     "\n"
@@ -34,6 +36,9 @@ const char* const Usage =
     "\n"
     "  --export cabrillo|adif CONTEST  write CONTEST.CBR or CONTEST.ADI from the\n"
     "                                  stored log and print the file's name\n"
+    "  --report CONTEST  write CONTEST.HTM, the contest at a glance (score, rate,\n"
+    "                    multipliers, bands) as one page for any browser, and\n"
+    "                    print the file's name; the logger may have it open\n"
     "  --repair CONTEST  cut a CONTEST.LOG whose last record is torn to its whole\n"
     "                    records, keeping the file as it was in CONTEST.LOG.torn\n"
     "  --rig HOST[:PORT]  follow the band and mode of the receiver behind a\n"
@@ -115,6 +120,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         return RunWithoutScreen([](const std::vector<std::string>& a) { RunExportCommand(a[1], a[2]); }, args);
+    }
+    if (!args.empty() && args[0] == "--report") {
+        if (args.size() != 2) {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+        return RunWithoutScreen([](const std::vector<std::string>& a) { RunReportCommand(a[1]); }, args);
     }
     if (!args.empty() && args[0] == "--repair") {
         if (args.size() != 2) {

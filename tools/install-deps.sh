@@ -47,6 +47,7 @@ if [ "$mode" = --test ]; then
   want libhamlib-utils have_cmd rigctld          # the receiver link tests
   want strace         have_cmd strace            # no connection without a receiver
   want kitty-terminfo have_pkg kitty-terminfo    # the terminfo entry of kitty (xterm-kitty)
+  want chromium       have_cmd chromium          # the report in a real browser
 fi
 if [ "$mode" = --bench ]; then
   want libbenchmark-dev have_pkg libbenchmark-dev
@@ -84,16 +85,18 @@ if [ ${#need[@]} -gt 0 ]; then
   fi
 fi
 
-# The independent ADIF readers of the export tests come from the npm registry.
-readers=tests/exports/readers
-if [ "$mode" = --test ] && [ -f $readers/package.json ] && [ ! -d $readers/node_modules ]; then
-  if ! (cd $readers && { npm ci --silent --no-audit --no-fund ||
-                         npm install --silent --no-audit --no-fund; }) >"$log" 2>&1; then
-    registry=$(npm config get registry 2>/dev/null || echo "the npm registry")
-    echo "install-deps: could not get the npm packages of $readers from $registry:" >&2
-    if grep -qE 'npm (ERR|error)' "$log"; then grep -E 'npm (ERR|error)' "$log" | head -n 3 >&2; else tail -n 3 "$log" >&2; fi
-    rm -rf $readers/node_modules
-    exit 1
+# From the npm registry: the independent ADIF readers of the export tests and
+# the PNG reader of the report's browser test.
+for folder in tests/exports/readers tests/e2e/png; do
+  if [ "$mode" = --test ] && [ -f $folder/package.json ] && [ ! -d $folder/node_modules ]; then
+    if ! (cd $folder && { npm ci --silent --no-audit --no-fund ||
+                          npm install --silent --no-audit --no-fund; }) >"$log" 2>&1; then
+      registry=$(npm config get registry 2>/dev/null || echo "the npm registry")
+      echo "install-deps: could not get the npm packages of $folder from $registry:" >&2
+      if grep -qE 'npm (ERR|error)' "$log"; then grep -E 'npm (ERR|error)' "$log" | head -n 3 >&2; else tail -n 3 "$log" >&2; fi
+      rm -rf $folder/node_modules
+      exit 1
+    fi
   fi
-fi
+done
 exit 0

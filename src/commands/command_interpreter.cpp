@@ -229,11 +229,4 @@ void ShowNote(int row, std::string_view text) {
     BackToLogWindow();
 }
 
-bool IsWorkedOnBand(std::string_view text, int band) {
-    const std::string_view letter = text.substr(0, 1);
-    for (int s = 1; s <= MultSlots; ++s)
-        if (Scoring.WorkedMults[band][s].view() == letter) return true;
-    return false;
-}
-
 void ResetCommandState() { Commands = CommandState{}; }

@@ -12,5 +12,4 @@ extern CommandState Commands;
 void InterpretCommand(std::string_view text, int& result);
 void SelectArea(int background, int foreground, int area, bool clear);
 void ShowNote(int row, std::string_view text);
-bool IsWorkedOnBand(std::string_view text, int band);
 void ResetCommandState();

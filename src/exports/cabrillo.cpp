@@ -61,19 +61,19 @@ std::string CabrilloDate(std::string_view date) {
     return "20" + parts.year + "-" + parts.month + "-" + parts.day;
 }
 
-// The claimed score is the product of the panel's two totals, in 32 bits as
-// the score has always been kept.
-int32_t ClaimedScore() {
-    const uint32_t product = static_cast<uint32_t>(Totals.TotalMults) * static_cast<uint32_t>(Totals.TotalPoints);
-    return static_cast<int32_t>(product);
-}
-
 std::string ReadAnswer(int column, int row, std::size_t keep) {
     GotoXY(column, row);
     return ReadLn().substr(0, keep);
 }
 
 } // namespace
+
+// The product of the panel's two totals, in 32 bits as the score has always
+// been kept.
+int32_t ClaimedScore() {
+    const uint32_t product = static_cast<uint32_t>(Totals.TotalMults) * static_cast<uint32_t>(Totals.TotalPoints);
+    return static_cast<int32_t>(product);
+}
 
 std::string CabrilloQsoLine(int index) {
     const QsoRecord& entry = LogEntry(index);

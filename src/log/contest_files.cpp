@@ -29,10 +29,29 @@ std::string ContestOpenElsewhere(const std::string& name) {
     return "ravnlog: the contest " + UpperText(name) + " is open elsewhere; close it there first";
 }
 
-void SettleContest(const std::string& name) {
+namespace {
+
+void NameFiles(const std::string& name) {
     Files.ContestName = name;
     Files.ParFileName = name + ".PAR";
     Files.LogFileName = name + ".LOG";
+}
+
+void RemoveStaleCopies(const std::string& name) {
+    for (const char* extension : {".PAR", ".LOG", ".CBR", ".ADI", ".HTM"}) DosRemoveStaleCopy(name + extension);
+}
+
+} // namespace
+
+void SettleContest(const std::string& name) {
+    NameFiles(name);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
-    for (const char* extension : {".PAR", ".LOG", ".CBR", ".ADI"}) DosRemoveStaleCopy(name + extension);
+    RemoveStaleCopies(name);
+}
+
+bool SettleContestForReading(const std::string& name) {
+    NameFiles(name);
+    if (!DosLockContest(name)) return false;
+    RemoveStaleCopies(name);
+    return true;
 }

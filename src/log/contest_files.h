@@ -29,5 +29,9 @@ std::string NamedContest(const std::string& argument);
 // process is refused (exit code 2, nothing written). Temporary copies that
 // an interrupted run left are removed.
 void SettleContest(const std::string& name);
+// The same for a run that only reads the .PAR and the .LOG: a contest open
+// in another process is read as it stands on disk, unlocked and with the
+// other run's temporary copies left alone (false then).
+bool SettleContestForReading(const std::string& name);
 // The message that refuses a contest open in another process.
 std::string ContestOpenElsewhere(const std::string& name);

@@ -202,6 +202,13 @@ void RescoreAfterEdit(int index) {
     WriteNum(edited.Points);
 }
 
+bool IsWorkedOnBand(std::string_view text, int band) {
+    const std::string_view letter = text.substr(0, 1);
+    for (int s = 1; s <= MultSlots; ++s)
+        if (Scoring.WorkedMults[band][s].view() == letter) return true;
+    return false;
+}
+
 std::string DupeKey(std::string_view call) {
     std::string key(call.substr(0, CallWidth));
     for (std::size_t p = key.size(); p >= 1; --p) {

@@ -23,6 +23,9 @@ bool IsHomeCall(std::string_view call);
 bool IsProvinceLetter(std::string_view text);
 bool CheckHomeMult(int index);
 bool CheckForeignMult(int index);
+// True when the first letter of text is among the band's multipliers: a
+// province worked on that band.
+bool IsWorkedOnBand(std::string_view text, int band);
 void ScoreNewEntry(int index);
 void CountEntry(int index);
 // Counts entries 1 .. NextIndex - 1 as loaded, in order.

@@ -124,22 +124,22 @@ int FindPrefixEntry(std::string_view text) {
     return -1;
 }
 
-void LookupPrefix(int index) {
-    QsoRecord& entry = LogEntry(index);
-    entry.Mult = "";
-    entry.Points = 0;
-    std::string text = entry.Call.str();
+PrefixScore ScoreByPrefix(std::string_view call) {
+    std::string text(call);
     if (text.find('/') != std::string::npos) {
         std::string cut;
-        if (!CutPortableCall(text, cut)) {
-            entry.Points = 1;
-            return;
-        }
+        if (!CutPortableCall(text, cut)) return {{}, 1};
         text = cut;
     }
     const int found = FindPrefixEntry(text);
-    if (found < 0) return;
+    if (found < 0) return {};
     const PrefixEntry& match = Prefixes.PrefixTable[found];
-    entry.Points = static_cast<uint8_t>(match.PointsCode - '0');
-    entry.Mult = match.MultName;
+    return {match.MultName.str(), static_cast<uint8_t>(match.PointsCode - '0')};
+}
+
+void LookupPrefix(int index) {
+    QsoRecord& entry = LogEntry(index);
+    const PrefixScore score = ScoreByPrefix(entry.Call.view());
+    entry.Mult = score.Mult;
+    entry.Points = score.Points;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,13 @@ constexpr const char* PrefixFileName = "ZOVIDA.DAT";
 
 // Reads the list from `path` (the folder's own ZOVIDA.DAT, or an installed one).
 void LoadPrefixTable(const std::string& path = PrefixFileName);
+// The multiplier name and points of a call by the list: a mobile suffix
+// gives 1 point and no multiplier, a call of no known prefix nothing.
+struct PrefixScore {
+    std::string Mult;
+    uint8_t Points = 0;
+};
+PrefixScore ScoreByPrefix(std::string_view call);
 // Sets Mult and Points of log entry index from its Call.
 void LookupPrefix(int index);
 // The text to look up for a call holding "/"; false for a mobile suffix

@@ -59,14 +59,14 @@ void WriteNumAt(int column, int row, long value, int width) {
     WriteNum(value, width);
 }
 
+} // namespace
+
 int CountedMults(int band) {
     int count = 0;
     for (int slot = 1; slot <= CountedMultSlots; ++slot)
         if (!Scoring.WorkedMults[band][slot].empty()) ++count;
     return count;
 }
-
-} // namespace
 
 void ResetStatistics() { Totals = StatisticsState{}; }
 

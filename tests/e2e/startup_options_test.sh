@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Ways out before a contest is open: Esc at the contest-name prompt ends the
 # program as the setup form's Esc does (nothing written), and an argument
-# that begins with - and is no option, or an export format that does not
-# exist, is refused with its name and exit code 2 (no contest of that name).
+# that begins with - and is no option, an export format that does not exist,
+# or a report of no contest or of a name no contest can have, is refused
+# with exit code 2 (no contest of that name, no page).
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -36,6 +37,9 @@ CASES=(
   "-V"                  "ravnlog: unknown option -V"
   "TEST -x"             "ravnlog: unknown option -x"
   "--export foo TEST"   "ravnlog: unknown export format foo (cabrillo or adif)"
+  "--report"            "Usage: ravnlog [--rig HOST[:PORT]] [CONTEST]"
+  "--report TEST TEST"  "Usage: ravnlog [--rig HOST[:PORT]] [CONTEST]"
+  "--report A.B"        "ravnlog: \"A.B\" is not a contest name (its first 8 characters are used; none may be a blank or one of ( ) * + , . / : ; < = > ? [ \\ ])"
 )
 for ((i = 0; i < ${#CASES[@]}; i += 2)); do
   run "${CASES[i]}"

@@ -60,7 +60,8 @@ run --bogus; [ $? = 2 ] || fail "an unknown mode was accepted"
 for pkg in $(sed -n 's/^ *\(\[.*\] && \)\{0,1\}want  *\([^ ]*\) .*/\2/p' "$SOURCE/tools/install-deps.sh"); do
   grep -qw -- "$pkg" "$SOURCE/README.md" || fail "the README does not name the dependency $pkg"
 done
-for npm_pkg in $(sed -n 's/^ *"\([^"]*\)": "[0-9.]*",\{0,1\}$/\1/p' "$SOURCE/tests/exports/readers/package.json"); do
+for npm_pkg in $(sed -n 's/^ *"\([^"]*\)": "[0-9.]*",\{0,1\}$/\1/p' "$SOURCE/tests/exports/readers/package.json" \
+                  "$SOURCE/tests/e2e/png/package.json"); do
   grep -qw -- "$npm_pkg" "$SOURCE/README.md" || fail "the README does not name the npm package $npm_pkg"
 done
 echo ok

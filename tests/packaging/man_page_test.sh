@@ -8,9 +8,9 @@ page="$SOURCE/man/ravnlog.1"
 command -v mandoc >/dev/null || fail "mandoc is missing: tools/install-deps.sh --test"
 lint=$(mandoc -T lint -W warning "$page" 2>&1) || fail "mandoc -T lint: $lint"
 text=$(mandoc -T ascii "$page" | sed "s/.\x08//g") || fail "mandoc cannot format the page"
-for word in --export --keys --help --version --rig --repair RAVNLOG_RIG TERM LC_CTYPE \
+for word in --export --report --keys --help --version --rig --repair RAVNLOG_RIG TERM LC_CTYPE \
             MEM MULTSP MULTWW LIST HELP TIME PRINTLOG ADIF QSO/H QSO/M QUIT FIXSP DBASE \
-            ZOVIDA.DAT ZOVIDA.LICENSE .PAR .LOG .CBR .ADI "EXIT STATUS" TERMINALS KEYS; do
+            ZOVIDA.DAT ZOVIDA.LICENSE .PAR .LOG .CBR .ADI .HTM "EXIT STATUS" TERMINALS KEYS; do
   grep -qF -- "$word" <<<"$text" || fail "the man page does not mention $word"
 done
 echo ok

@@ -1,0 +1,53 @@
+// `ravnlog --report CONTEST`: the stored contest read as the exports read
+// it, its numbers taken and the page written whole as CONTEST.HTM.
+#include <cstdio>
+
+#include "exports/report.h"
+#include "log/contest_files.h"
+#include "log/log_table.h"
+#include "log/qso_record.h"
+#include "log/station_params.h"
+#include "platform/data_files.h"
+#include "platform/dos.h"
+#include "scoring/call_checks.h"
+#include "scoring/prefix_table.h"
+#include "scoring/statistics.h"
+
+namespace {
+
+// The folder's own prefix list, else the installed one; without either the
+// report names no foreign multipliers.
+void LoadAnyPrefixList() {
+    const std::string list = DosFileExists(PrefixFileName) ? PrefixFileName : InstalledDataFile(PrefixFileName);
+    if (list.empty()) return;
+    // Its count goes to video memory, which nobody sees here.
+    LoadPrefixTable(list);
+}
+
+} // namespace
+
+void RunReportCommand(const std::string& contest) {
+    // A report only reads the log: one open in the logger right now is
+    // fine, read as it stands on disk.
+    SettleContestForReading(NamedContest(contest));
+    CopyProvinceTable();
+    ClearScoring();
+    AllocateLog();
+    ReadStationParams();
+    if (DosFileExists(Files.LogFileName)) {
+        LoadLog();
+        CountLog();
+    }
+    ShowStatistics(Log.NextIndex - 1);
+    LoadAnyPrefixList();
+
+    const std::string name = Files.ContestName + ".HTM";
+    DosReplaceFile(name, ReportPage(ComputeReportFigures()), "WriteReport");
+    std::fputs((name + "\n").c_str(), stdout);
+    std::fflush(stdout);
+    if (!Log.OverflowRecords.empty()) {
+        const std::size_t left = Log.OverflowRecords.size() / sizeof(QsoRecord);
+        std::fprintf(stderr, "ravnlog: log full: %zu entries on disk not in the report\n", left);
+    }
+    DosExit(0);
+}

@@ -1,0 +1,296 @@
+// `ravnlog --report`: the numbers on the page against the log they come
+// from, for a table of small logs; the same score as the statistics panel
+// and the Cabrillo entry; the refusals of the exports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "entry/startup.h"
+#include "exports/export_command.h"
+#include "exports/report.h"
+#include "exports/report_figures.h"
+#include "log/log_table.h"
+#include "log/qso_record.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "support/harness.h"
+
+namespace {
+
+// The text of the element with the id, its tags taken out and its cells
+// joined by "|": <tr id="band-20"><th>20 m</th><td>2</td> gives "20 m|2".
+std::string ById(const std::string& page, const std::string& id) {
+    const std::size_t at = page.find("id=\"" + id + "\"");
+    if (at == std::string::npos) return "(no " + id + ")";
+    const std::size_t open = page.rfind('<', at);
+    const std::string tag = page.substr(open + 1, page.find_first_of(" >", open) - open - 1);
+    const std::size_t end = page.find("</" + tag + ">", at);
+    const std::string inner = page.substr(page.find('>', at) + 1, end - page.find('>', at) - 1);
+    std::string text;
+    bool inTag = false;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '<') {
+            inTag = true;
+            const bool cell = inner.compare(i, 3, "<td") == 0 || inner.compare(i, 3, "<th") == 0;
+            if (!text.empty() && text.back() != '/' && cell) text += '|';
+            if (!text.empty() && inner.compare(i, 3, "<tr") == 0) text += '/';
+        } else if (inner[i] == '>') {
+            inTag = false;
+        } else if (!inTag) {
+            text += inner[i];
+        }
+    }
+    return text;
+}
+
+struct ReportTest : ::testing::Test {
+    TempFolder folder;
+    void SetUp() override {
+        ResetProgramState();
+        HeadlessStart(UtcMicros(2024, 6, 2, 8, 30, 0));
+    }
+    void TearDown() override { ResetProgramState(); }
+
+    std::string out, err;
+    int Report(const std::string& contest = "test") {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        int code = 1000;
+        try {
+            RunReportCommand(contest);
+        } catch (const ProgramEnd& end) {
+            code = end.code;
+        }
+        err = ::testing::internal::GetCapturedStderr();
+        out = ::testing::internal::GetCapturedStdout();
+        return code;
+    }
+
+    // The contest stored with the small prefix list; the page it gives.
+    std::string PageOf(const std::string& log) {
+        PrepareContest();
+        WriteFileBytes("TEST.LOG", log);
+        EXPECT_EQ(Report(), 0) << RunErrorReport;
+        EXPECT_EQ(out, "TEST.HTM\n");
+        return ReadFileBytes("TEST.HTM");
+    }
+};
+
+struct Entry {
+    const char *date, *utc, *band, *call, *ctrl, *mode, *mult;
+    int points;
+};
+
+std::string LogOf(const std::vector<Entry>& entries) {
+    std::string log;
+    int nr = 0;
+    for (const Entry& e : entries)
+        log += RecordBytes(MakeRecord(++nr, e.date, e.utc, e.band, e.call, "SP9AA", e.ctrl, e.mode, e.mult, e.points));
+    return log;
+}
+
+struct Case {
+    const char* name;
+    std::vector<Entry> log;
+    // id -> the text the page must show there
+    std::vector<std::pair<const char*, const char*>> shows;
+};
+
+const Case Cases[] = {
+    {"one entry",
+     {{"010624", "1200", "20 ", "DL1AA", "001", "S", "DL   ", 1}},
+     {{"entries", "1"}, {"duplicates", "0"}, {"mults", "1"}, {"points", "1"}, {"score", "1"},
+      {"first", "1 Jun 2024 12:00 UTC"}, {"last", "1 Jun 2024 12:00 UTC"},
+      {"best60", "Best 60 minutes: 12:00\xE2\x80\x93" "13:00 UTC on 1 Jun 2024, 1 entry."},
+      {"band-20", "20 m|1|1|0|0|1|1|1"}, {"band-total", "All|1|1|0|0|1|1|1"},
+      {"hours", "Hour (UTC)|Entries|New mults|Mults/1 Jun 2024 12:00\xE2\x80\x93" "13:00|1|1|1"},
+      {"breaks", "None."}, {"topmults", "Multiplier|Entries|Bands/DL|1|1"}}},
+    // Both modes on two bands, a province worked twice on 80 m and once on
+    // 40 m, a prefix worked again on 20 m (2 points, no multiplier).
+    {"both modes",
+     {{"010624", "1200", "80 ", "SP9ABC", "B", "S", "B", 3},
+      {"010624", "1201", "80 ", "SQ5X", "B", "C", "", 0},
+      {"010624", "1202", "40 ", "SN1A", "B", "C", "B", 3},
+      {"010624", "1203", "20 ", "EA8AA", "001", "S", "EA8  ", 2},
+      {"010624", "1204", "20 ", "EA8BB", "002", "C", "", 2}},
+     {{"entries", "5"}, {"mults", "3"}, {"points", "10"}, {"score", "30"}, {"ssb", "2"}, {"cw", "3"},
+      {"band-80", "80 m|1|3|1|0|2|1|3"}, {"band-40", "40 m|0|0|1|3|1|1|3"},
+      {"band-20", "20 m|1|2|1|2|2|1|4"}, {"band-total", "All|2|5|3|5|5|3|10"},
+      {"provinces-80", "80 m|B|C|D|F|G|J|K|L|M|O|P|R|S|U|W|Z|1/16"},
+      {"topmults", "Multiplier|Entries|Bands/B|3|2/EA8|2|1"}}},
+    // G3ABC/P and G3ABC are one station, also on two bands; DL/G3ABC is
+    // another (DLG3ABC).
+    {"duplicates",
+     {{"010624", "1200", "20 ", "G3ABC/P", "001", "C", "G    ", 1},
+      {"010624", "1201", "40 ", "G3ABC", "002", "C", "G    ", 1},
+      {"010624", "1202", "40 ", "DL/G3ABC", "003", "C", "DL   ", 1},
+      {"010624", "1203", "40 ", "G3ABC", "004", "C", "", 1}},
+     {{"entries", "4"}, {"duplicates", "2"}, {"mults", "3"}, {"points", "4"}, {"score", "12"}}},
+    {"across midnight",
+     {{"010624", "2350", "80 ", "DL1AA", "001", "C", "DL   ", 1},
+      {"020624", "0010", "80 ", "K1AA", "002", "C", "K    ", 3},
+      {"020624", "0015", "160", "K2AA", "003", "C", "K    ", 3}},
+     {{"first", "1 Jun 2024 23:50 UTC"}, {"last", "2 Jun 2024 00:15 UTC"}, {"breaks", "None."},
+      {"hours", "Hour (UTC)|Entries|New mults|Mults/1 Jun 2024 23:00\xE2\x80\x93" "00:00|1|1|1/"
+                "2 Jun 2024 00:00\xE2\x80\x93" "01:00|2|2|3"},
+      {"best60", "Best 60 minutes: 23:50\xE2\x80\x93" "00:50 UTC on 1 Jun 2024, 3 entries."}}},
+    // Into a new year, with a break of 75 minutes; the log's dates keep two
+    // digits of the year.
+    {"across a date change",
+     {{"311224", "2330", "40 ", "DL1AA", "001", "S", "DL   ", 1},
+      {"010125", "0045", "40 ", "OK1AA", "002", "S", "OK   ", 1},
+      {"010125", "0050", "40 ", "OK2AA", "003", "S", "", 1}},
+     {{"first", "31 Dec 2024 23:30 UTC"}, {"last", "1 Jan 2025 00:50 UTC"},
+      {"breaks", "After the entry of|Until|Length/31 Dec 2024 23:30 UTC|1 Jan 2025 00:45 UTC|1 h 15 min/"
+                 "1 break||1 h 15 min"},
+      {"best60", "Best 60 minutes: 00:45\xE2\x80\x93" "01:45 UTC on 1 Jan 2025, 2 entries."}}},
+    // The busiest hour starts at 12:30, not at the first entry or the clock hour.
+    {"best 60 minutes",
+     {{"010624", "1200", "20 ", "DL1AA", "001", "C", "DL   ", 1},
+      {"010624", "1230", "20 ", "DL2AA", "002", "C", "", 1},
+      {"010624", "1259", "20 ", "DL3AA", "003", "C", "", 1},
+      {"010624", "1300", "20 ", "DL4AA", "004", "C", "", 1},
+      {"010624", "1310", "20 ", "DL5AA", "005", "C", "", 1},
+      {"010624", "1359", "20 ", "DL6AA", "006", "C", "", 1}},
+     {{"best60", "Best 60 minutes: 12:30\xE2\x80\x93" "13:30 UTC on 1 Jun 2024, 4 entries."},
+      {"topmults", "Multiplier|Entries|Bands/DL|6|1"}}},
+    // A time the clock cannot have, and a day no month has: counted, scored,
+    // left out of the charts and said so.
+    {"unreadable times",
+     {{"010624", "1200", "20 ", "DL1AA", "001", "C", "DL   ", 1},
+      {"010624", "2460", "20 ", "K1AA", "002", "C", "K    ", 3},
+      {"310624", "1300", "15 ", "OK1AA", "003", "C", "OK   ", 1}},
+     {{"entries", "3"}, {"mults", "3"}, {"points", "5"}, {"score", "15"}, {"last", "1 Jun 2024 12:00 UTC"},
+      {"untimed", "2 entries have no readable date or time and are left out of the charts."}}},
+};
+
+TEST_F(ReportTest, TheNumbersOnThePageAreThoseOfTheLog) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder contest;
+        SetUp();
+        const std::string page = PageOf(LogOf(c.log));
+        for (const auto& [id, text] : c.shows) EXPECT_EQ(ById(page, id), text) << id;
+    }
+}
+
+// Twenty multipliers on one band count sixteen, as on the panel; the
+// multiplier chart and the hour table end on the head's number.
+TEST_F(ReportTest, SixteenMultipliersABandAndTheChartsEndOnTheHeadsNumber) {
+    std::vector<Entry> log;
+    static std::string calls[20], mults[20];
+    for (int i = 0; i < 20; ++i) {
+        calls[i] = "DL" + std::to_string(i) + "AA";
+        mults[i] = "M" + std::to_string(i);
+        log.push_back({"010624", "1200", "20 ", calls[i].c_str(), "001", "C", mults[i].c_str(), 1});
+    }
+    log.push_back({"010624", "1300", "40 ", "SP9ABC", "B", "S", "B", 3});
+    const std::string page = PageOf(LogOf(log));
+    EXPECT_EQ(ById(page, "mults"), "17");
+    EXPECT_EQ(ById(page, "points"), "23");
+    EXPECT_EQ(ById(page, "score"), "391");
+    EXPECT_EQ(ById(page, "band-20"), "20 m|0|0|20|20|20|16|20");
+    const std::string hours = ById(page, "hours");
+    EXPECT_EQ(hours.substr(hours.rfind('/')), "/13:00\xE2\x80\x93" "14:00|1|1|17") << hours;
+    EXPECT_NE(page.find("<title>17 multipliers by 1 Jun 2024 13:00 UTC</title>"), std::string::npos);
+}
+
+// The same contest opened in the logger shows the page's score on its
+// panel, and the Cabrillo entry claims it.
+TEST_F(ReportTest, TheScoreIsThePanelsAndTheCabrilloEntrys) {
+    for (const std::string& log : {SampleLog(40), LogOf(Cases[1].log), LogOf(Cases[2].log)}) {
+        TempFolder contest;
+        PrepareContest();
+        WriteFileBytes("TEST.LOG", log);
+        ASSERT_EQ(RunHeadless({"TEST"}, ""), ScriptRanDry);
+        const std::string panel = StripChar(ScreenText(73, 19, 7), ' ');
+        SetUp();
+        const std::string page = PageOf(log);
+        EXPECT_EQ(ById(page, "score"), panel);
+        SetUp();
+        ::testing::internal::CaptureStdout();
+        try {
+            RunExportCommand("cabrillo", "test");
+        } catch (const ProgramEnd&) {
+        }
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(ReadFileBytes("TEST.CBR").find("\r\nCLAIMED-SCORE: " + panel + "\r\n"), std::string::npos);
+    }
+}
+
+// A full log spread over months, an entry every 40 minutes: every gap is a
+// break and nearly every hour has entries, and still the page stays small.
+TEST_F(ReportTest, AFullLogSpreadOverMonthsKeepsThePageSmall) {
+    std::string log;
+    const long start = LogMinute("010624", "0000");
+    for (int i = 1; i <= MaxLogEntries; ++i) {
+        const CivilTime t = CivilOf(start + 40L * i);
+        char date[16], utc[16];
+        std::snprintf(date, sizeof date, "%02d%02d%02d", t.day, t.month, t.year % 100);
+        std::snprintf(utc, sizeof utc, "%02d%02d", t.hour, t.minute);
+        log += RecordBytes(MakeRecord(i, date, utc, BandLabels[1 + i % BandCount], "DL" + std::to_string(i) + "A",
+                                      "", "001", "C", i <= 6 ? "DL   " : "", 1));
+    }
+    const std::string page = PageOf(log);
+    RecordProperty("page_bytes", static_cast<int>(page.size()));
+    EXPECT_LE(page.size(), 250U * 1024);
+    EXPECT_EQ(ById(page, "entries"), "3000");
+    EXPECT_NE(page.find("and 2969 shorter ones"), std::string::npos);
+    EXPECT_NE(page.find("2999 breaks"), std::string::npos);
+    EXPECT_NE(page.find("later hours with entries are not listed"), std::string::npos);
+}
+
+TEST_F(ReportTest, AnEmptyLogSaysSo) {
+    PrepareContest();
+    ASSERT_EQ(Report("Test"), 0) << RunErrorReport;
+    const std::string page = ReadFileBytes("TEST.HTM");
+    EXPECT_EQ(ById(page, "empty"), "The log holds no entries yet.");
+    EXPECT_EQ(ById(page, "entries"), "0");
+    EXPECT_EQ(ById(page, "score"), "0");
+    EXPECT_EQ(ById(page, "first"), "\xE2\x80\x93");
+    EXPECT_EQ(page.find("<svg"), std::string::npos);
+}
+
+// The station's texts are code page 437 and may hold what HTML reads as
+// markup.
+TEST_F(ReportTest, TheStationsTextsAreEscapedAndInUtf8) {
+    PrepareContest();
+    WriteFileBytes("TEST.PAR", "SP9XYZ\r\nMIX\r\nJ\x84RG <B>&\"\r\nKRAKOW\r\n\r\nSINGLE-OP\r\n0\r\nFALSE\r\n");
+    ASSERT_EQ(Report(), 0) << RunErrorReport;
+    const std::string page = ReadFileBytes("TEST.HTM");
+    EXPECT_EQ(ById(page, "operator"), "J\xC3\xA4RG &lt;B&gt;&amp;&quot;");
+    EXPECT_EQ(ById(page, "class"), "SINGLE-OP");
+}
+
+// As the exports: no .PAR is no contest, a torn .LOG is refused with the
+// advice to repair it, and neither leaves a page.
+TEST_F(ReportTest, TheRefusalsOfTheExports) {
+    WriteFileBytes("TEST.LOG", SampleLog(3));
+    EXPECT_EQ(Report(), 2);
+    EXPECT_EQ(RunErrorReport, "Runtime error 2 at ReadStationParams (TEST.PAR)");
+    EXPECT_FALSE(FileThere("TEST.HTM"));
+
+    SetUp();
+    PrepareContest();
+    WriteFileBytes("TEST.LOG", SampleLog(3) + "torn");
+    EXPECT_EQ(Report(), 100);
+    EXPECT_NE(RunErrorReport.find("ravnlog --repair TEST"), std::string::npos) << RunErrorReport;
+    EXPECT_FALSE(FileThere("TEST.HTM"));
+    EXPECT_EQ(out, "");
+}
+
+// A page that is there is replaced whole; a log over the capacity is
+// reported as far as it loads, and standard error says what is left out.
+TEST_F(ReportTest, AnOverfullLogIsReportedAsFarAsItLoads) {
+    PrepareContest();
+    WriteFileBytes("TEST.HTM", "old");
+    WriteFileBytes("TEST.LOG", SampleLog(MaxLogEntries + 2));
+    ASSERT_EQ(Report(), 0) << RunErrorReport;
+    EXPECT_EQ(ById(ReadFileBytes("TEST.HTM"), "entries"), "3000");
+    EXPECT_EQ(err, "ravnlog: log full: 2 entries on disk not in the report\n");
+    EXPECT_FALSE(FileThere("TEST.HTM.new"));
+}
+
+} // namespace
