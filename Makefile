@@ -46,9 +46,9 @@ build: deps
 # Starts the logger in contest/ (or CONTEST_DIR), with the shipped prefix
 # list copied in when it is not there yet.
 run: build
-	@mkdir -p $(CONTEST_DIR)
-	@if [ -f data/ZOVIDA.DAT ] && [ ! -f $(CONTEST_DIR)/ZOVIDA.DAT ]; then cp data/ZOVIDA.DAT $(CONTEST_DIR)/; fi
-	@cd $(CONTEST_DIR) && $(abspath $(BUILD))/ravnlog $(CONTEST)
+	@mkdir -p "$(CONTEST_DIR)"
+	@if [ -f data/ZOVIDA.DAT ] && [ ! -f "$(CONTEST_DIR)/ZOVIDA.DAT" ]; then cp data/ZOVIDA.DAT "$(CONTEST_DIR)/"; fi
+	@cd "$(CONTEST_DIR)" && "$(abspath $(BUILD))/ravnlog" $(CONTEST)
 
 test: test-deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRAVN_TESTS=ON $(CMAKE_FLAGS) >/dev/null
@@ -75,27 +75,39 @@ fuzz: fuzz-deps
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# What make install wrote, for make uninstall: the files, and the folders it made.
+MANIFEST = $(BUILD)/install_manifest.txt
+FOLDERS = $(BUILD)/install_folders.txt
+
 # The binary to PREFIX/bin, the prefix list and its licence to
-# PREFIX/share/ravnlog, the man page to PREFIX/share/man/man1.
+# PREFIX/share/ravnlog, the man page to PREFIX/share/man/man1, the copyright
+# file and the changelog to PREFIX/share/doc/ravnlog.
 install: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target ravnlog manpage
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	@cmake -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build "$(BUILD)" -j$(JOBS) --target ravnlog manpage
+	@DESTDIR="$(DESTDIR)" RAVN_FOLDER_RECORD="$(abspath $(FOLDERS))" cmake --install "$(BUILD)"
 
 # Removes exactly the files that the last make install from this tree wrote
-# (under the same DESTDIR), and the share/ravnlog folder when it is left empty.
-MANIFEST = $(BUILD)/install_manifest.txt
+# (under the same DESTDIR), then the folders that install made, deepest
+# first, each when it is left empty, and the share/ravnlog folder likewise.
 uninstall:
-	@test -f $(MANIFEST) || { echo "make uninstall: nothing was installed from $(BUILD)"; exit 1; }
+	@test -f "$(MANIFEST)" || { echo "make uninstall: nothing was installed from $(BUILD)"; exit 1; }
 	@while IFS= read -r file || [ -n "$$file" ]; do \
 	  echo "-- Removing: $(DESTDIR)$$file"; rm -f "$(DESTDIR)$$file"; \
-	done < $(MANIFEST)
-	@folder=$$(sed -n 's|/ZOVIDA.DAT$$||p' $(MANIFEST)); \
+	done < "$(MANIFEST)"
+	@folder=$$(sed -n 's|/ZOVIDA.DAT$$||p' "$(MANIFEST)"); \
 	  if [ -n "$$folder" ]; then rmdir "$(DESTDIR)$$folder" 2>/dev/null || true; fi
+	@if [ -f "$(FOLDERS)" ]; then \
+	  while IFS= read -r folder; do rmdir "$(DESTDIR)$$folder" 2>/dev/null || true; done < "$(FOLDERS)"; \
+	  rm -f "$(FOLDERS)"; \
+	fi
 
-# A Debian package of the logger; its name is printed.
+# A Debian package of the logger; its name is printed. DEB_MAINTAINER names
+# who answers for it, "Name <address>".
+DEB_MAINTAINER ?= ravnlog developers <ravnlog@example.org>
 deb: deb-deps
-	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DRAVN_DEB_MAINTAINER="$(DEB_MAINTAINER)" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(DEB_BUILD) -j$(JOBS) --target ravnlog manpage
 	@cd $(DEB_BUILD) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(DEB_BUILD)/*.deb

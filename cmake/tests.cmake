@@ -33,8 +33,8 @@ foreach(script ${RAVN_TMUX_TESTS})
   set_tests_properties(tmux.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL FALSE)
 endforeach()
 
-# Build, install and package checks, one shell script each. The install and
-# package tests work in the release tree that packaging.run_build_test makes
+# Build, install and package checks, one shell script each. The install,
+# make run and package tests work in the release tree that packaging.run_build_test makes
 # (one at a time); all of them build their own, so the sanitizer build
 # leaves them out.
 if(NOT RAVN_SANITIZE)
@@ -46,7 +46,7 @@ if(NOT RAVN_SANITIZE)
   endforeach()
   set_tests_properties(packaging.run_build_test PROPERTIES
     FIXTURES_SETUP packaging_tree RESOURCE_LOCK packaging_tree)
-  set_tests_properties(packaging.install_test packaging.deb_test PROPERTIES
+  set_tests_properties(packaging.install_test packaging.deb_test packaging.make_run_test PROPERTIES
     FIXTURES_REQUIRED packaging_tree RESOURCE_LOCK packaging_tree)
 endif()
 

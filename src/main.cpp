@@ -48,6 +48,18 @@ const char* const Usage =
     "  --help      this text\n"
     "  --version   the version\n";
 
+bool IsExportFormat(const std::string& word) { return word == "cabrillo" || word == "adif"; }
+
+// What `--export FORMAT CONTEST` lacks, or has too much of; nullptr when the
+// words are there (the format is checked on its own).
+const char* MissingExportArgument(const std::vector<std::string>& args) {
+    if (args.size() == 1) return "a format (cabrillo or adif) and a contest name";
+    if (args.size() > 3) return "only a format and a contest name";
+    if (args.size() == 3) return nullptr;
+    return IsExportFormat(args[1]) ? "a contest name after the format"
+                                   : "a format (cabrillo or adif) before the contest name";
+}
+
 // A run without the screen (the exports, the repair): its report, if any,
 // and its exit code.
 int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::vector<std::string>& args) {
@@ -111,11 +123,12 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "--keys") return RunKeysDiagnostic();
     if (!args.empty() && args[0] == "--export") {
-        if (args.size() != 3) {
+        if (const char* missing = MissingExportArgument(args); missing != nullptr) {
+            std::fprintf(stderr, "ravnlog: --export needs %s\n", missing);
             std::fputs(Usage, stderr);
             return 2;
         }
-        if (args[1] != "cabrillo" && args[1] != "adif") {
+        if (!IsExportFormat(args[1])) {
             std::fprintf(stderr, "ravnlog: unknown export format %s (cabrillo or adif)\n", args[1].c_str());
             return 2;
         }

@@ -1,14 +1,19 @@
 // cty2zovida: turns a contest country file (CTY.DAT format) into the prefix list ZOVIDA.DAT.
 //
-//   build/cty2zovida [--calls MASTER.SCP] [-o ZOVIDA.DAT] CTY.DAT
+//   build/cty2zovida [--calls MASTER.SCP] [--old ZOVIDA.DAT [--max-changed N]] [-o ZOVIDA.DAT] CTY.DAT
 //
 // The log looks a call up by its longest leading part that stands in ZOVIDA.DAT, the first
 // entry winning among equal texts; it knows no exact calls and holds at most 3500 entries.
 // The list written here gives every call the multiplier and points of the country file's
 // prefixes, with the entries that cannot change a result left out. An entity without plain
 // prefixes is reached through its exact calls, taken as prefixes where no other known call
-// (the file's exact calls, and the calls of --calls) would then be scored otherwise.
-// A file that breaks the format is refused with the line at fault, and nothing is written.
+// (the file's exact calls, and the calls of --calls) would then be scored otherwise; the
+// list's heading says which call list that was.
+// A file that breaks the format is refused with the line at fault, and so is an entity left
+// with no prefix at all; nothing is written then.
+// With --old, every call of --calls (else every prefix of the old list and every exact call of
+// the country file) is scored through the old list and the new one, and the calls that change
+// are counted and shown; more than N of them (--max-changed) refuse the new list (exit 3).
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +34,8 @@
 #include <vector>
 
 #include "cty_file.h"
+#include "list_changes.h"
+#include "prefix_list.h"
 
 namespace {
 
@@ -41,6 +48,7 @@ struct Candidate {
   std::string Text;
   cty::Score Score;
   bool Exact = false;
+  std::size_t Entity = 0;
 };
 
 struct Conversion {
@@ -122,7 +130,7 @@ Conversion Convert(const cty::Country& country, std::vector<std::string> known) 
         ++result.ExactCallsDropped;
         continue;
       }
-      Candidate candidate{item.Text.substr(0, MaxPrefixLength), country.ScoreOf(e, item), item.Exact};
+      Candidate candidate{item.Text.substr(0, MaxPrefixLength), country.ScoreOf(e, item), item.Exact, e};
       if (!seen.insert(candidate.Text).second) {
         ++result.Duplicates;
         continue;
@@ -149,6 +157,15 @@ Conversion Convert(const cty::Country& country, std::vector<std::string> known) 
     }
   }
   for (const Candidate& candidate : candidates) result.ExactCallsUsed += candidate.Exact;
+  std::vector<bool> reached(country.Entities.size(), false);
+  for (const Candidate& candidate : candidates) reached[candidate.Entity] = true;
+  for (std::size_t e = 0; e < country.Entities.size(); ++e) {
+    const cty::Entity& entity = country.Entities[e];
+    if (!reached[e]) {
+      cty::FailAt(entity.Line, entity.MainPrefix + " (" + entity.Name +
+                                   ") is left with no prefix: no plain one, and no exact call that can stand as one");
+    }
+  }
 
   // Short to long: a prefix whose longest kept leading part already gives the same multiplier
   // and points changes no lookup, so every call still finds what the whole list would give it.
@@ -184,11 +201,14 @@ std::string BaseName(const std::string& path) {
 
 // Headings are echoed by the log at start-up, so they stay few and within one screen line.
 // A multiplier whose entities lie on two continents has a line for each points value.
-std::string FormatList(const Conversion& conv, const std::string& sourceName) {
+std::string FormatList(const Conversion& conv, const std::string& sourceName, const std::string& callsName) {
   const cty::Country& country = *conv.Country;
   std::string out;
   out += "*# Prefixes from country file " + sourceName + ", version " + country.Version + "\r\n";
   out += "*# Country file (c) 1994- Jim Reisert AD1C, MIT licence; see ZOVIDA.LICENSE\r\n";
+  std::string checked = "*# Exact calls kept as prefixes were checked against ";
+  checked += callsName.empty() ? "no call list" : callsName.substr(0, 79 - checked.size());
+  out += checked + "\r\n";
   for (int mult = 0; mult < static_cast<int>(country.Mults.size()); ++mult) {
     std::vector<char> pointsSeen;
     for (const Candidate& candidate : conv.Kept) {
@@ -253,36 +273,80 @@ void WriteAtomically(const std::string& path, const std::string& bytes) {
   }
 }
 
+// The calls to score through the old list and the new one: the call list, else what the old
+// list and the country file name.
+std::vector<std::string> Sample(const std::vector<std::string>& calls, const std::string& callsName,
+                                const zovida::List& old, const cty::Country& country, std::string& what) {
+  if (!calls.empty()) {
+    what = "calls of " + callsName;
+    return calls;
+  }
+  what = "prefixes of the old list and exact calls of the country file";
+  std::vector<std::string> sample = old.Prefixes;
+  for (const cty::Entity& entity : country.Entities) {
+    for (const cty::Item& item : entity.Items) {
+      if (item.Exact && !cty::IsVersionMarker(item)) sample.push_back(item.Text);
+    }
+  }
+  return sample;
+}
+
+constexpr const char* Usage =
+    "usage: cty2zovida [--calls MASTER.SCP] [--old ZOVIDA.DAT [--max-changed N]] [-o ZOVIDA.DAT] CTY.DAT\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string calls;
   std::string output;
+  std::string old;
+  std::string maxChanged;
   std::vector<std::string> inputs;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
-    if ((arg == "--calls" || arg == "-o") && a + 1 < argc) {
-      (arg == "-o" ? output : calls) = argv[++a];
+    std::string* value = arg == "--calls" ? &calls : arg == "-o" ? &output : arg == "--old" ? &old
+                         : arg == "--max-changed" ? &maxChanged : nullptr;
+    if (value && a + 1 < argc) {
+      *value = argv[++a];
     } else {
       inputs.push_back(arg);
     }
   }
-  if (inputs.size() != 1 || inputs[0].starts_with("-")) {
-    std::cerr << "usage: cty2zovida [--calls MASTER.SCP] [-o ZOVIDA.DAT] CTY.DAT\n";
+  const bool limited = !maxChanged.empty();
+  const bool number = limited && maxChanged.size() < 10 &&
+                      std::all_of(maxChanged.begin(), maxChanged.end(), cty::IsDigit);
+  if (inputs.size() != 1 || inputs[0].starts_with("-") || (limited && (!number || old.empty()))) {
+    std::cerr << Usage;
     return 2;
   }
   const std::string& path = inputs[0];
   try {
     std::string contents = ReadWhole(path);
     const std::vector<std::string> known = calls.empty() ? std::vector<std::string>() : ReadCalls(calls);
+    const zovida::List oldList = old.empty() ? zovida::List() : zovida::ReadList(ReadWhole(old));
     cty::Country country;
+    Conversion conv;
     try {
       country = cty::Fold(cty::ReadCountryFile(std::move(contents)));
+      conv = Convert(country, known);
     } catch (const cty::FormatError& e) {
       Fail(path + ": " + e.what());
     }
-    const Conversion conv = Convert(country, known);
-    const std::string list = FormatList(conv, BaseName(path));
+    if (calls.empty()) {
+      std::cerr << "cty2zovida: warning: no call list (--calls MASTER.SCP), so an exact call kept as a prefix "
+                   "may catch other stations' calls that start with it\n";
+    }
+    const std::string list = FormatList(conv, BaseName(path), BaseName(calls));
+    if (!old.empty()) {
+      std::string what;
+      const zovida::Changes changes =
+          zovida::Compare(oldList, zovida::ReadList(list), Sample(known, BaseName(calls), oldList, country, what), 8);
+      std::cerr << "cty2zovida: " << zovida::Describe(changes, what);
+      if (limited && changes.Mult + changes.Points > std::stoul(maxChanged)) {
+        std::cerr << "cty2zovida: more than " << maxChanged << " calls would change; nothing written\n";
+        return 3;
+      }
+    }
     if (!output.empty()) {
       WriteAtomically(output, list);
     } else if (std::fwrite(list.data(), 1, list.size(), stdout) != list.size() || std::fflush(stdout) != 0) {

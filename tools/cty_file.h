@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace cty {
@@ -21,6 +22,7 @@ struct Item {
   std::string Text;       // the prefix or call, without '=' and overrides
   bool Exact = false;     // "=CALL": this call only
   std::string Continent;  // a {XX} override, else empty
+  int Line = 0;
 };
 
 struct Entity {
@@ -131,6 +133,7 @@ inline Entity ReadHeader(const std::string& line, int number) {
 // that may also hold '/', then overrides (cq) [itu] <lat/lon> {continent} ~utc~.
 inline Item ReadItem(const std::string& text, int number) {
   Item item;
+  item.Line = number;
   std::size_t at = 0;
   if (at < text.size() && text[at] == '=') {
     item.Exact = true;
@@ -178,9 +181,11 @@ inline std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The whole file: entity lines at the left margin, each followed by indented lines of items
-// separated by ',', the last item ended by ';'. LF or CR LF; a Ctrl-Z may end the file.
+// separated by ',', the last item ended by ';'. LF or CR LF; a Ctrl-Z may end the file, and
+// the byte order mark a Windows editor writes may start it.
 inline std::vector<Entity> ReadCountryFile(std::string bytes) {
   if (!bytes.empty() && bytes.back() == '\x1A') bytes.pop_back();
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   std::vector<Entity> entities;
   bool inList = false;
   int number = 0;
@@ -293,6 +298,18 @@ inline Country Fold(std::vector<Entity> entities) {
     country.MultOf.push_back(found->second);
     for (const Item& item : entity.Items) {
       if (IsVersionMarker(item)) country.Version = item.Text;
+    }
+  }
+  // A plain prefix of two entities would silently score all its calls as the first one.
+  std::unordered_map<std::string, std::pair<const Entity*, int>> owners;
+  for (const Entity& entity : entities) {
+    for (const Item& item : entity.Items) {
+      if (item.Exact) continue;
+      const auto [owner, line] = owners.try_emplace(item.Text, &entity, item.Line).first->second;
+      if (owner != &entity) {
+        FailAt(item.Line, "prefix " + item.Text + " of " + entity.MainPrefix + " is listed under " +
+                              owner->MainPrefix + " too, on line " + std::to_string(line));
+      }
     }
   }
   // A cut file loses the entity that carries the version before anything else shows it.

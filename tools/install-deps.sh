@@ -38,6 +38,7 @@ if [ "$mode" = --test ]; then
   want strace         have_cmd strace            # the folder-sync test
   want mandoc         have_cmd mandoc            # the man page lint
   want dpkg-dev       have_cmd dpkg-shlibdeps    # the package test
+  want lintian        have_cmd lintian           # the package test's checks of the .deb
   want hamradio-files have_pkg hamradio-files    # the country file for the converter tests
   want nodejs         have_cmd node              # the ADIF readers (npm packages)
   want npm            have_cmd npm

@@ -2,10 +2,12 @@
 # Regenerates data/ZOVIDA.DAT from a country file in CTY.DAT format.
 #   tools/refresh-prefix-list.sh [--force] [CTY.DAT [ZOVIDA.DAT]]
 # Without arguments it takes Debian's copy (package hamradio-files) and checks the exact calls
-# it keeps against the MASTER.SCP beside it (CALLS names another list of calls). It shows what
-# changes against the list it replaces and keeps the old list when the conversion fails or
-# when more than MAX_LOST (default 3) multipliers would go, unless --force is given. The
-# converter is built first when it is missing or older than its source; BUILD_DIR names the
+# it keeps against the MASTER.SCP beside it (CALLS names another list of calls); without a call
+# list it warns, and the list's heading says so. It scores every call of that list through the
+# list it replaces and the new one, shows how many change with examples, and keeps the old list
+# when the conversion fails, when more than MAX_CHANGED (default 10) calls would score otherwise
+# or when more than MAX_LOST (default 3) multipliers would go, unless --force is given. The
+# converter is built first when it is missing or older than its sources; BUILD_DIR names the
 # build tree (default build/).
 set -euo pipefail
 
@@ -19,6 +21,7 @@ cty=${1:-/usr/share/hamradio-files/cty.dat}
 list=${2:-$source_dir/data/ZOVIDA.DAT}
 calls=${CALLS:-$(dirname "$cty")/MASTER.SCP}
 max_lost=${MAX_LOST:-3}
+max_changed=${MAX_CHANGED:-10}
 build_dir=${BUILD_DIR:-$source_dir/build}
 converter=$build_dir/cty2zovida
 
@@ -26,19 +29,43 @@ if [ ! -r "$cty" ]; then
   echo "refresh-prefix-list: cannot read $cty" >&2
   exit 1
 fi
+# A guard that is not a number would switch itself off.
+for setting in "MAX_LOST=$max_lost" "MAX_CHANGED=$max_changed"; do
+  if ! [[ "${setting#*=}" =~ ^[0-9]{1,9}$ ]]; then
+    echo "refresh-prefix-list: $setting is not a number of 0 or more" >&2
+    exit 2
+  fi
+done
 
 # Standard C++ files only: compiled directly, so no configured CMake tree is needed.
-if [ ! -x "$converter" ] || [ "$source_dir/tools/cty2zovida.cpp" -nt "$converter" ] ||
-  [ "$source_dir/tools/cty_file.h" -nt "$converter" ]; then
+stale=no
+for source in "$source_dir/tools/cty2zovida.cpp" "$source_dir"/tools/*.h; do
+  if [ "$source" -nt "$converter" ]; then stale=yes; fi
+done
+if [ ! -x "$converter" ] || [ $stale = yes ]; then
   mkdir -p "$build_dir"
   "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -o "$converter" "$source_dir/tools/cty2zovida.cpp"
 fi
 
-calls_option=()
-if [ -r "$calls" ]; then calls_option=(--calls "$calls"); fi
+options=()
+if [ -r "$calls" ]; then
+  options=(--calls "$calls")
+else
+  echo "refresh-prefix-list: warning: no call list $calls (CALLS names one), so the exact calls kept" \
+    "as prefixes are not checked against other stations' calls, nor are changes counted on them" >&2
+fi
+if [ -f "$list" ]; then
+  options+=(--old "$list")
+  if [ $force != yes ]; then options+=(--max-changed "$max_changed"); fi
+fi
 tmp=$(mktemp "$list.XXXXXX")
 trap 'rm -f "$tmp"' EXIT
-if ! "$converter" "${calls_option[@]}" "$cty" >"$tmp"; then
+status=0
+"$converter" "${options[@]}" "$cty" >"$tmp" || status=$?
+if [ $status = 3 ]; then
+  echo "refresh-prefix-list: is $cty complete? $list left as it was (--force writes it anyway)" >&2
+  exit 1
+elif [ $status != 0 ]; then
   echo "refresh-prefix-list: $list left as it was" >&2
   exit 1
 fi

@@ -44,7 +44,7 @@ void RunExportCommand(const std::string& kind, const std::string& contest) {
     // same news here, since the file it asked for lacks those entries.
     if (!Log.OverflowRecords.empty()) {
         const std::size_t left = Log.OverflowRecords.size() / sizeof(QsoRecord);
-        std::fprintf(stderr, "ravnlog: log full: %zu entries on disk not exported\n", left);
+        std::fprintf(stderr, "ravnlog: log full: %zu %s on disk not exported\n", left, left == 1 ? "entry" : "entries");
     }
     DosExit(0);
 }

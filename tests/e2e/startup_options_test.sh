@@ -2,6 +2,7 @@
 # Ways out before a contest is open: Esc at the contest-name prompt ends the
 # program as the setup form's Esc does (nothing written), and an argument
 # that begins with - and is no option, an export format that does not exist,
+# an export without its format or contest (refused with what is missing),
 # or a report of no contest or of a name no contest can have, is refused
 # with exit code 2 (no contest of that name, no page).
 set -u
@@ -40,6 +41,10 @@ CASES=(
   "--report"            "Usage: ravnlog [--rig HOST[:PORT]] [CONTEST]"
   "--report TEST TEST"  "Usage: ravnlog [--rig HOST[:PORT]] [CONTEST]"
   "--report A.B"        "ravnlog: \"A.B\" is not a contest name (its first 8 characters are used; none may be a blank or one of ( ) * + , . / : ; < = > ? [ \\ ])"
+  "--export"            "ravnlog: --export needs a format (cabrillo or adif) and a contest name"
+  "--export TEST"       "ravnlog: --export needs a format (cabrillo or adif) before the contest name"
+  "--export adif"       "ravnlog: --export needs a contest name after the format"
+  "--export adif TEST X" "ravnlog: --export needs only a format and a contest name"
 )
 for ((i = 0; i < ${#CASES[@]}; i += 2)); do
   run "${CASES[i]}"

@@ -179,13 +179,15 @@ TEST_F(ExportCommandTest, ALongNameIsCutToEightAndAMissingLogIsAnEmptyOne) {
 // first 3000, the exit code stays 0, and standard error says how many are
 // missing.
 TEST_F(ExportCommandTest, AnOverfullLogIsExportedAsFarAsItLoadsAndSaysWhatIsLeftOut) {
-    const std::string stored = SampleLog(MaxLogEntries + 5);
-    for (const auto& [kind, written, lines] : {std::tuple{"cabrillo", "TEST.CBR", 14 + MaxLogEntries + 1},
-                                               std::tuple{"adif", "TEST.ADI", 1 + 3 * MaxLogEntries}}) {
-        const std::string file = ExportStored(stored, kind, "TEST", written);
-        EXPECT_EQ(Lines(file), lines) << kind;
-        EXPECT_EQ(err, "ravnlog: log full: 5 entries on disk not exported\n") << kind;
-        EXPECT_EQ(ReadFileBytes("TEST.LOG"), stored) << kind;
+    for (const auto& [over, said] : {std::pair{5, "5 entries"}, std::pair{1, "1 entry"}}) {
+        const std::string stored = SampleLog(MaxLogEntries + over);
+        for (const auto& [kind, written, lines] : {std::tuple{"cabrillo", "TEST.CBR", 14 + MaxLogEntries + 1},
+                                                   std::tuple{"adif", "TEST.ADI", 1 + 3 * MaxLogEntries}}) {
+            const std::string file = ExportStored(stored, kind, "TEST", written);
+            EXPECT_EQ(Lines(file), lines) << kind;
+            EXPECT_EQ(err, std::string("ravnlog: log full: ") + said + " on disk not exported\n") << kind;
+            EXPECT_EQ(ReadFileBytes("TEST.LOG"), stored) << kind;
+        }
     }
 }
 

@@ -71,6 +71,7 @@ struct TempDir {
 
 struct ConverterRun {
   bool Ok = false;
+  int Code = -1;
   std::string Out;
   std::string Err;
 };
@@ -81,7 +82,9 @@ ConverterRun RunConverter(const TempDir& dir, const std::string& args) {
   const std::string command = "'" + Converter + "' " + args + " >'" + out.string() + "' 2>'" +
                               err.string() + "'";
   ConverterRun run;
-  run.Ok = std::system(command.c_str()) == 0;
+  const int status = std::system(command.c_str());
+  run.Ok = status == 0;
+  run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.Out = ReadBytes(out);
   run.Err = ReadBytes(err);
   return run;
@@ -256,11 +259,12 @@ class MiniCountryFile : public ::testing::Test {
 TEST_F(MiniCountryFile, WritesWellFormedLinesAndHeadingsNamingTheSource) {
   ExpectWellFormed(Output);
   ExpectEachPrefixOnce(List);
-  ASSERT_EQ(List.Headings.size(), 2u);
+  ASSERT_EQ(List.Headings.size(), 3u);
   EXPECT_NE(List.Headings[0].find("mini_cty.dat"), std::string::npos) << List.Headings[0];
   EXPECT_NE(List.Headings[0].find("VER20230101"), std::string::npos) << List.Headings[0];
   EXPECT_NE(List.Headings[1].find("AD1C"), std::string::npos) << List.Headings[1];
   EXPECT_NE(List.Headings[1].find("MIT"), std::string::npos) << List.Headings[1];
+  EXPECT_EQ(List.Headings[2], "*# Exact calls kept as prefixes were checked against no call list");
   EXPECT_TRUE(Output.starts_with("*#"));
 }
 
@@ -329,13 +333,20 @@ TEST_F(MiniCountryFile, PruningDropsOnlyPrefixesThatChangeNoLookup) {
   EXPECT_EQ(PrefixesOf(List, "DL").size(), 20u) << "DA0 is the one redundant German prefix";
 }
 
-TEST_F(MiniCountryFile, CrLfInputAndRepeatedRunsGiveTheSameBytes) {
+// As a Windows editor saves it: CR LF, maybe a byte order mark first.
+TEST_F(MiniCountryFile, CrLfInputAByteOrderMarkAndRepeatedRunsGiveTheSameBytes) {
   std::string crlf;
   for (char c : Cty) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   TempDir dir;
-  const ConverterRun run = ConvertText(dir, crlf, "mini_cty.dat");
-  ASSERT_TRUE(run.Ok) << run.Err;
-  EXPECT_EQ(run.Out, Output);
+  for (const std::string& text : {crlf, "\xEF\xBB\xBF" + Cty, "\xEF\xBB\xBF" + crlf}) {
+    const ConverterRun run = ConvertText(dir, text, "mini_cty.dat");
+    ASSERT_TRUE(run.Ok) << run.Err;
+    EXPECT_EQ(run.Out, Output);
+  }
+  // Only at the start: anywhere else it is no text of a country file.
+  const ConverterRun inside = ConvertText(dir, Cty.substr(0, 10) + "\xEF\xBB\xBF" + Cty.substr(10));
+  EXPECT_FALSE(inside.Ok);
+  EXPECT_NE(inside.Err.find("line 1: byte 239"), std::string::npos) << inside.Err;
 }
 
 std::string GeneratedCty(int prefixes) {
@@ -353,7 +364,7 @@ TEST(Cty2Zovida, LongListsContinueOnLinesWithTheSameHead) {
   ExpectWellFormed(run.Out);
   const std::vector<std::string> lines = SplitCrLf(run.Out);
   ASSERT_GT(lines.size(), 2u + 5u);
-  for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with("3 QQ   ,Q"));
+  for (std::size_t i = 3; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with("3 QQ   ,Q"));
   const PrefixList list = LoadLikeTheLog(run.Out);
   ASSERT_EQ(list.Entries.size(), 300u);
   EXPECT_EQ(list.Entries.front().Prefix, "Q10000");
@@ -414,7 +425,8 @@ TEST(FoldedEntities, TakeTheParentsMultiplierAndTheirOwnPoints) {
   const ConverterRun run = RunConverter(dir, "--calls '" + FoldedCalls + "' '" + FoldedCty + "'");
   ASSERT_TRUE(run.Ok) << run.Err;
   const std::vector<std::string> lines = SplitCrLf(run.Out);
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+  EXPECT_EQ(lines[2], "*# Exact calls kept as prefixes were checked against folded_calls.txt");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
             (std::vector<std::string>{"1 OE   ,OE,4U1A,4U1VIC,C7A,4U2STAYHO,", "1 HB   ,HB,", "1 I    ,4U,I,",
                                       "3 I    ,IG9,IH9,", "1 SV   ,SV,SY,", "1 SV/a ,SV2ASP,", "1 F    ,F,TX,",
                                       "3 FK/c ,TX0AT,", "3 TA   ,TA,TB,TC,", "1 TA   ,TC0,"}));
@@ -431,10 +443,14 @@ TEST(FoldedEntities, TakeTheParentsMultiplierAndTheirOwnPoints) {
   for (const CallCase& c : cases) {
     EXPECT_EQ(Lookup(list.Entries, c.Call), (Found{Padded(c.Name), c.Points})) << c.Call;
   }
-  // Without calls to check against, nothing shows that SY2A takes other stations.
+  EXPECT_EQ(run.Err.find("warning"), std::string::npos) << run.Err;
+  // Without calls to check against, nothing shows that SY2A takes other stations: the heading
+  // and a warning say so.
   const ConverterRun alone = RunConverter(dir, "'" + FoldedCty + "'");
   ASSERT_TRUE(alone.Ok) << alone.Err;
   EXPECT_NE(alone.Out.find("\r\n1 SV/a ,SV2ASP,SY2A,\r\n"), std::string::npos) << alone.Out;
+  EXPECT_EQ(SplitCrLf(alone.Out)[2], "*# Exact calls kept as prefixes were checked against no call list");
+  EXPECT_NE(alone.Err.find("warning: no call list"), std::string::npos) << alone.Err;
 }
 
 // The country file with one change; each must be refused, naming the line at fault.
@@ -534,6 +550,108 @@ TEST(DamagedCountryFile, OneByteCorruptionsFailOrChangeNothing) {
   EXPECT_GT(refused, 100);
 }
 
+// The small country file with one change.
+std::string MiniWith(const std::string& from, const std::string& to) {
+  const std::string good = ReadBytes(MiniCty);
+  const std::size_t at = good.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return good.substr(0, at) + to + good.substr(at + from.size());
+}
+
+// Well-formed files that would give a list scoring whole countries wrongly: a prefix of two
+// entities (the first would win silently) or an entity that no call could reach.
+TEST(IncompleteCountryFile, IsRefusedWithTheLineAndNothingWritten) {
+  const struct {
+    const char* What;
+    std::string Cty;
+    std::string Calls;     // a call list for --calls, when not empty
+    const char* Message;
+  } cases[] = {
+      {"SP under Germany too", MiniWith("DA,DA0,", "SP,DA,DA0,"), "",
+       "line 8: prefix SP of DL is listed under SP too, on line 2"},
+      {"VE under the USA too", MiniWith("AA,K(5)[8],", "AA,VE,K(5)[8],"), "",
+       "line 30: prefix VE of VE is listed under K too, on line 26"},
+      {"Germany's prefix lines lost", MiniWith("DA,DA0,DB,DC,DD,DE,DF,DG,DH,DI,DJ,DK,DL,DM,DN,DO,DP,DQ,DR(14)[28],\n"
+                                               "    Y2<51.0/-10.0>,Y3[28],=DL0XYZ,", ""), "",
+       "line 7: DL (Fed. Rep. of Germany) is left with no prefix"},
+      {"only a portable exact call", MiniWith("=3D20CR,=3D2C,=3D2CR(32)[56],", ""), "",
+       "line 5: 3D2/c (Conway Reef) is left with no prefix"},
+      {"only an exact call that catches other calls", MiniWith("=3D20CR,=3D2C,=3D2CR(32)[56],", "=3D2C,"),
+       "3D2CX\n", "line 5: 3D2/c (Conway Reef) is left with no prefix"},
+  };
+  TempDir dir;
+  const fs::path out = dir.Path / "ZOVIDA.DAT";
+  WriteBytes(out, "old list\r\n");
+  WriteBytes(dir.Path / "calls.txt", "");
+  for (const auto& c : cases) {
+    WriteBytes(dir.Path / "cty.dat", c.Cty);
+    const std::string calls = c.Calls.empty() ? "" : "--calls '" + (dir.Path / "calls.txt").string() + "' ";
+    WriteBytes(dir.Path / "calls.txt", c.Calls);
+    const ConverterRun run =
+        RunConverter(dir, calls + "-o '" + out.string() + "' '" + (dir.Path / "cty.dat").string() + "'");
+    EXPECT_EQ(run.Code, 1) << c.What;
+    EXPECT_NE(run.Err.find(std::string("cty.dat: ") + c.Message), std::string::npos) << c.What << ": " << run.Err;
+    EXPECT_EQ(ReadBytes(out), "old list\r\n") << c.What;
+  }
+  // A prefix repeated within one entity, and an exact call under two entities, are no fault.
+  const ConverterRun repeated = ConvertText(dir, MiniWith("DB,", "DB,DB,=3D2C,"), "mini_cty.dat");
+  EXPECT_TRUE(repeated.Ok) << repeated.Err;
+  EXPECT_EQ(repeated.Out, RunConverter(dir, "'" + MiniCty + "'").Out);
+}
+
+// The old list against the new one, call by call, as the log would score them: the count, a
+// few examples of each way of changing, and the limit above which nothing is written.
+TEST(ChangedCalls, AreCountedShownAndRefusedAboveTheLimit) {
+  TempDir dir;
+  const fs::path old = dir.Path / "old.dat";
+  const fs::path out = dir.Path / "ZOVIDA.DAT";
+  const fs::path calls = dir.Path / "calls.txt";
+  WriteBytes(calls, "W1AW\nK1ABC\nAA1A\nN2XX\nW2XX\nDL1ABC\nVE3ABC\nG3ABC/P\n");
+  const ConverterRun reference = RunConverter(dir, "--calls '" + calls.string() + "' '" + MiniCty + "'");
+  ASSERT_TRUE(reference.Ok) << reference.Err;
+  WriteBytes(old, reference.Out);
+  const std::string noUsa = MiniWith("AA,K(5)[8],N,W<40.0/75.0>,", "");
+  const std::string dlInAsia = MiniWith("EU:   51.00", "AS:   51.00");
+  const struct {
+    const char* What;
+    std::string Cty;
+    std::string Options;
+    int Code;
+    std::vector<std::string> Said;
+  } cases[] = {
+      {"the same file", ReadBytes(MiniCty), "--calls '" + calls.string() + "' --max-changed 0", 0,
+       {"cty2zovida: 0 of 7 calls of calls.txt score otherwise than by the old list (0 another multiplier, "
+        "0 other points only)\n"}},
+      {"the USA's prefixes lost", noUsa, "--calls '" + calls.string() + "' --max-changed 4", 3,
+       {"cty2zovida: 5 of 7 calls of calls.txt score otherwise than by the old list (5 another multiplier, "
+        "0 other points only), e.g.:\n"
+        "  W1AW          K     3 -> none  0\n  K1ABC         K     3 -> none  0\n"
+        "  AA1A          K     3 -> none  0\ncty2zovida: more than 4 calls would change; nothing written\n"}},
+      {"within the limit", noUsa, "--calls '" + calls.string() + "' --max-changed 5", 0,
+       {"cty2zovida: 5 of 7 calls of calls.txt score"}},
+      {"no limit", noUsa, "--calls '" + calls.string() + "'", 0, {"cty2zovida: 5 of 7 calls of calls.txt score"}},
+      {"Germany moved to Asia", dlInAsia, "--calls '" + calls.string() + "' --max-changed 0", 3,
+       {"(0 another multiplier, 1 other points only), e.g.:\n  DL1ABC        DL    1 -> DL    3\n"}},
+      {"no call list: the old prefixes and the exact calls", noUsa, "--max-changed 3", 3,
+       {"cty2zovida: 5 of 73 prefixes of the old list and exact calls of the country file score otherwise",
+        "  AA            K     3 -> none  0\n  K             K     3 -> none  0\n"}},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(out, "old list\r\n");
+    WriteBytes(dir.Path / "cty.dat", c.Cty);
+    const ConverterRun run = RunConverter(dir, c.Options + " --old '" + old.string() + "' -o '" + out.string() +
+                                                   "' '" + (dir.Path / "cty.dat").string() + "'");
+    EXPECT_EQ(run.Code, c.Code) << c.What << ": " << run.Err;
+    for (const std::string& said : c.Said) EXPECT_NE(run.Err.find(said), std::string::npos) << c.What << ": " << run.Err;
+    EXPECT_EQ(ReadBytes(out) == "old list\r\n", c.Code != 0) << c.What;
+  }
+  // The limit needs the old list and a number.
+  for (const std::string& options : {std::string("--max-changed 3"), "--old '" + old.string() + "' --max-changed x",
+                                     "--old '" + old.string() + "' --max-changed -1"}) {
+    EXPECT_EQ(RunConverter(dir, options + " '" + MiniCty + "'").Code, 2) << options;
+  }
+}
+
 TEST(Cty2Zovida, WritesTheNamedFileWholeInsteadOfTheStandardOutput) {
   TempDir dir;
   const fs::path out = dir.Path / "ZOVIDA.DAT";
@@ -553,10 +671,11 @@ struct ScriptRun {
   std::string Out;
 };
 
-// tools/refresh-prefix-list.sh on a country file in dir, rewriting dir/ZOVIDA.DAT.
-ScriptRun Refresh(const TempDir& dir, const std::string& options) {
+// tools/refresh-prefix-list.sh on a country file in dir, rewriting dir/ZOVIDA.DAT; settings are
+// NAME=VALUE words put before it.
+ScriptRun Refresh(const TempDir& dir, const std::string& options, const std::string& settings = "") {
   const fs::path out = dir.Path / "script.txt";
-  const std::string command = "BUILD_DIR='" RAVN_BINARY_DIR "' bash '" + RefreshScript + "' " + options + " '" +
+  const std::string command = settings + " BUILD_DIR='" RAVN_BINARY_DIR "' bash '" + RefreshScript + "' " + options + " '" +
                               (dir.Path / "cty.dat").string() + "' '" + (dir.Path / "ZOVIDA.DAT").string() +
                               "' >'" + out.string() + "' 2>&1";
   const int status = std::system(command.c_str());
@@ -569,8 +688,8 @@ TEST(RefreshPrefixList, ShowsTheChangesAndRefusesAListThatLosesManyMultipliers) 
   const std::string shipped = ReadBytes(ShippedList);
   WriteBytes(dir.Path / "cty.dat", mini);
   WriteBytes(dir.Path / "ZOVIDA.DAT", shipped);
-  // From 340 multipliers to 12: refused, the old list kept.
-  const ScriptRun many = Refresh(dir, "");
+  // From 340 multipliers to 12: refused, the old list kept (the changed calls let through).
+  const ScriptRun many = Refresh(dir, "", "MAX_CHANGED=100000");
   EXPECT_EQ(many.Code, 1) << many.Out;
   EXPECT_NE(many.Out.find("multipliers 340 -> 12"), std::string::npos) << many.Out;
   EXPECT_NE(many.Out.find("removed (328): 1A 1S 3A"), std::string::npos) << many.Out;
@@ -585,7 +704,7 @@ TEST(RefreshPrefixList, ShowsTheChangesAndRefusesAListThatLosesManyMultipliers) 
   WriteBytes(dir.Path / "cty.dat",
              mini.substr(0, mini.find("Hawaii:")) +
                  "Testland:  1:  1:  AS:  0.00:  0.00:  0.0:  QQ:\n    QQ;\n" + mini.substr(mini.find("Canada:")));
-  const ScriptRun one = Refresh(dir, "");
+  const ScriptRun one = Refresh(dir, "", "MAX_CHANGED=100");
   EXPECT_EQ(one.Code, 0) << one.Out;
   EXPECT_NE(one.Out.find("multipliers 12 -> 12, entries"), std::string::npos) << one.Out;
   EXPECT_NE(one.Out.find("added (1): QQ\n"), std::string::npos) << one.Out;
@@ -601,6 +720,76 @@ TEST(RefreshPrefixList, ShowsTheChangesAndRefusesAListThatLosesManyMultipliers) 
   std::set<std::string> names;
   for (const auto& file : fs::directory_iterator(dir.Path)) names.insert(file.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"ZOVIDA.DAT", "cty.dat", "err.txt", "out.dat", "script.txt"}));
+}
+
+// Each run starts from the list made from the small country file with MASTER.SCP beside it.
+TEST(RefreshPrefixList, CountsTheChangedCallsAndRefusesWhatTheGuardsDoNotAllow) {
+  TempDir dir;
+  const std::string calls = "W1AW\nK1ABC\nAA1A\nN2XX\nW2XX\nK2ABC\nN3ABC\nW3ABC\nAA4AB\nK5XY\nN6QQ\nDL1ABC\nVE3ABC\n";
+  WriteBytes(dir.Path / "cty.dat", ReadBytes(MiniCty));
+  WriteBytes(dir.Path / "MASTER.SCP", calls);
+  ASSERT_EQ(Refresh(dir, "--force").Code, 0);
+  const std::string old = ReadBytes(dir.Path / "ZOVIDA.DAT");
+  EXPECT_NE(old.find("\r\n*# Exact calls kept as prefixes were checked against MASTER.SCP\r\n"), std::string::npos);
+  const std::string noUsa = MiniWith("AA,K(5)[8],N,W<40.0/75.0>,", "");
+  const char* const refused = "is ${cty} complete? ${list} left as it was (--force writes it anyway)";
+  const struct {
+    const char* What;
+    std::string Cty;
+    bool Calls;  // MASTER.SCP beside the country file
+    const char* Settings;
+    const char* Options;
+    int Code;
+    std::vector<std::string> Said;
+  } cases[] = {
+      {"the USA's prefixes lost", noUsa, true, "", "", 1,
+       {"cty2zovida: 11 of 13 calls of MASTER.SCP score otherwise", "  W1AW          K     3 -> none  0\n", refused}},
+      {"the same, forced", noUsa, true, "", "--force", 0,
+       {"cty2zovida: 11 of 13 calls of MASTER.SCP score otherwise", "refresh-prefix-list: wrote"}},
+      {"the same, within MAX_CHANGED", noUsa, true, "MAX_CHANGED=11", "", 0, {"refresh-prefix-list: wrote"}},
+      {"the same, above MAX_CHANGED", noUsa, true, "MAX_CHANGED=10", "", 1, {refused}},
+      {"MAX_CHANGED=0 and nothing changes", ReadBytes(MiniCty), true, "MAX_CHANGED=0", "", 0,
+       {"cty2zovida: 0 of 13 calls", "refresh-prefix-list: wrote"}},
+      {"MAX_LOST not a number", ReadBytes(MiniCty), true, "MAX_LOST=abc", "", 2,
+       {"refresh-prefix-list: MAX_LOST=abc is not a number"}},
+      {"MAX_CHANGED below 0", ReadBytes(MiniCty), true, "MAX_CHANGED=-1", "--force", 2,
+       {"refresh-prefix-list: MAX_CHANGED=-1 is not a number"}},
+      {"a byte order mark", "\xEF\xBB\xBF" + ReadBytes(MiniCty), true, "", "", 0,
+       {"cty2zovida: 0 of 13 calls", "refresh-prefix-list: wrote"}},
+      {"SP under Germany too", MiniWith("DA,DA0,", "SP,DA,DA0,"), true, "", "--force", 1,
+       {"line 8: prefix SP of DL is listed under SP too, on line 2", "left as it was"}},
+      {"no MASTER.SCP", ReadBytes(MiniCty), false, "", "", 0,
+       {"refresh-prefix-list: warning: no call list ${dir}/MASTER.SCP (CALLS names one)", "refresh-prefix-list: wrote"}},
+  };
+  const auto expand = [&](std::string text) {
+    for (const auto& [name, value] : {std::pair<std::string, fs::path>{"${cty}", dir.Path / "cty.dat"},
+                                      {"${list}", dir.Path / "ZOVIDA.DAT"}, {"${dir}", dir.Path}}) {
+      if (const std::size_t at = text.find(name); at != std::string::npos) text.replace(at, name.size(), value.string());
+    }
+    return text;
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir.Path / "ZOVIDA.DAT", old);
+    WriteBytes(dir.Path / "cty.dat", c.Cty);
+    if (c.Calls) {
+      WriteBytes(dir.Path / "MASTER.SCP", calls);
+    } else {
+      fs::remove(dir.Path / "MASTER.SCP");
+    }
+    const ScriptRun run = Refresh(dir, c.Options, c.Settings);
+    EXPECT_EQ(run.Code, c.Code) << c.What << ": " << run.Out;
+    for (const std::string& said : c.Said) {
+      EXPECT_NE(run.Out.find(expand(said)), std::string::npos) << c.What << ": " << run.Out;
+    }
+    const std::string now = ReadBytes(dir.Path / "ZOVIDA.DAT");
+    const char* const heading = c.Calls ? "*# Exact calls kept as prefixes were checked against MASTER.SCP\r\n"
+                                        : "*# Exact calls kept as prefixes were checked against no call list\r\n";
+    if (c.Code != 0) {
+      EXPECT_EQ(now, old) << c.What;
+    } else {
+      EXPECT_NE(now.find(heading), std::string::npos) << c.What;
+    }
+  }
 }
 
 TEST(ShippedPrefixList, LoadsWithinTheTableAndScoresWellKnownCalls) {
