@@ -313,7 +313,8 @@ void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, Curs
 
 void TerminalBell() {
     if (!Term.open) return;
-    if (Term.caps.ring != nullptr) WriteAll(Term.caps.ring);
+    Put(Term.caps.ring); // flash may be padded
+    SendOut();
 }
 
 uint64_t TerminalBytesWritten() { return Term.bytesWritten; }

@@ -146,8 +146,8 @@ void GiveBackTerminal() {
     Put(Term.caps.eraseToLineEnd);
     Put(TerminfoString("rmcup"));
     Put(TerminfoString("rmkx"));
+    if (Term.noAlternateScreen) Put(Term.caps.clearAll);
     SendOut();
-    if (Term.noAlternateScreen && Term.caps.clearAll != nullptr) WriteAll(Term.caps.clearAll);
     WriteAll(TerminalRestoreModes);
     if (Term.modesSaved) tcsetattr(Term.inFd, TCSADRAIN, &Term.savedModes);
 }
