@@ -227,14 +227,15 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     onSignal.sa_handler = NoteResume;
     sigaction(SIGCONT, &onSignal, &SavedContinue);
 
-    MeasureSize();
-    const char* termName = term != nullptr ? term : std::getenv("TERM");
-    Term.grownFromRows = 0;
-    if (Term.tooSmall && isatty(outFd) && TakesWindowOps(termName)) AskToGrow();
+    // A terminal refused is sent nothing at all.
     if (!LoadTerminalEntry(term, outFd, utf8)) {
         RestoreSignals();
         return false;
     }
+    MeasureSize();
+    const char* termName = term != nullptr ? term : std::getenv("TERM");
+    Term.grownFromRows = 0;
+    if (Term.tooSmall && isatty(outFd) && TakesWindowOps(termName)) AskToGrow();
     Term.styleSent = false;
     Term.suspended = false;
     SuspendPending = 0;

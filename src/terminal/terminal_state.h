@@ -83,6 +83,7 @@ struct TerminalState {
     bool noAlternateScreen = false;    // the last frame would stay on the screen
     bool suspended = false;            // given back for a stop (SIGTSTP)
     const char* fallbackType = nullptr; // used for lack of a terminfo entry of $TERM
+    bool typeCannotDraw = false;        // $TERM's entry lacks what drawing needs
     int grownFromRows = 0; // the size before the terminal was asked to grow, 0: never asked
     int grownFromColumns = 0;
     Glyph glyphs[256]{};
