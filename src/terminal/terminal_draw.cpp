@@ -26,10 +26,6 @@ namespace {
 constexpr int BlinkingBlock = 1;
 constexpr int BlinkingUnderline = 3;
 
-// What to do about it, in one line: tmux's status line is what turns the
-// usual 80 x 25 window into an 80 x 24 pane.
-constexpr char SizeHint[] = "Enlarge the window; in tmux turn the status line off: tmux set status off";
-
 int PutByte(int byte) {
     Term.out += static_cast<char>(byte);
     return byte;
@@ -265,10 +261,11 @@ void ShowSizeMessage() {
     const int column = length < Term.screenColumns ? (Term.screenColumns - length) / 2 : 0;
     PutAddress(std::max(0, Term.screenRows / 2 - 1), column);
     Term.out.append(message, static_cast<std::size_t>(std::min(length, Term.screenColumns - column)));
-    const int hintLength = static_cast<int>(std::strlen(SizeHint));
+    const char* hint = SizeHint();
+    const int hintLength = static_cast<int>(std::strlen(hint));
     const int hintColumn = hintLength < Term.screenColumns ? (Term.screenColumns - hintLength) / 2 : 0;
     PutAddress(std::max(0, Term.screenRows / 2), hintColumn);
-    Term.out.append(SizeHint, static_cast<std::size_t>(std::min(hintLength, Term.screenColumns - hintColumn)));
+    Term.out.append(hint, static_cast<std::size_t>(std::min(hintLength, Term.screenColumns - hintColumn)));
     Term.atRow = Term.atColumn = -1;
     Put(Term.caps.cursorHidden);
     Term.sentShape = CursorShape::Hidden;

@@ -145,6 +145,8 @@ void Draw();
 
 // terminal_modes.cpp: the terminal taken and given back, its size.
 void ApplySize();
+// What to do about a window too small, in one line.
+const char* SizeHint();
 void ServeJobControl();
 // The signals whose handlers only note that something is to be done.
 sigset_t FlagSignals();

@@ -5,8 +5,8 @@
 # error at the end. An 80 x 24 window is asked to grow to
 # 80 x 25 where the terminal takes xterm's window operations (this test
 # plays such a terminal: it grows the tmux window when asked), and gets its
-# old size back at the end; inside tmux nothing is asked and the message
-# says what to do.
+# old size back at the end; inside tmux nothing is asked; in either case
+# the message says what to do.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -64,6 +64,26 @@ step "STATISTICS"
 quit
 recorded $'\e[8;24;80t' || fail "$CASE: the old size was not asked back"
 tmux_stop
+
+# Terminals that ignore the request (Debian's xterm, whose allowWindowOps is
+# off; VTE): the message says what works there, and a resize still does.
+for CASE in xterm vte; do
+  if [ $CASE = xterm ]; then
+    start "unset TMUX; XTERM_VERSION=XTerm-379"
+    hint="Resize the window, or start xterm with -xrm 'XTerm*allowWindowOps: true'"
+  else
+    start "unset TMUX; VTE_VERSION=7006"
+    hint="Resize the window: this terminal does not grow when asked"
+  fi
+  tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 24
+  step "ravnlog needs a terminal of 80 x 25; this one is 80 x 24"
+  step "$hint"
+  recorded $'\e[8;25;80t' || fail "$CASE: the window was not asked to grow"
+  tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 25
+  step "STATISTICS"
+  quit
+  tmux_stop
+done
 
 CASE="80 x 24 in tmux"
 start ""
