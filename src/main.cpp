@@ -104,6 +104,8 @@ int RunFullScreen(const std::vector<std::string>& args) {
         RunProgram(args);
     } catch (const ProgramEnd& end) {
         StopTerminalConsole(RunErrorReport.empty());
+        // Notes to a terminal that stopped reading would hold the end up.
+        if (TerminalOutputDropped() && isatty(STDERR_FILENO)) return end.code;
         if (const char* used = TerminalFallbackType(); used != nullptr && TerminalTypeCannotDraw())
             std::fprintf(stderr, "ravnlog: the terminfo entry of TERM=%s cannot place the cursor; %s was used "
                                  "(set TERM to the terminal's type)\n", TermOrUnset(), used);

@@ -58,5 +58,9 @@ const char* TerminalFallbackType();
 // it cannot place the cursor or clear the screen, as TERM=dumb's.
 bool TerminalTypeCannotDraw();
 
+// True when output was given up because the terminal stopped reading and
+// the program was asked to end: nothing more should be written to it.
+bool TerminalOutputDropped();
+
 // Bytes written to the terminal so far (for the benchmarks).
 uint64_t TerminalBytesWritten();

@@ -10,6 +10,8 @@
 // when nothing changed. Every byte is counted here.
 #include "terminal/terminal.h"
 #include "terminal/terminal_state.h"
+// Before term.h, whose capability macros (bell) would clash with its names.
+#include "platform/backend.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -72,16 +74,24 @@ void LineDrawingOff() {
 
 } // namespace
 
+// A terminal that stops reading (a stalled link, a frozen window) leaves the
+// output waiting in the same wait as the keys, so that SIGTERM, SIGHUP and
+// SIGINT still end the program: from then on what does not fit at once is
+// given up.
 void WriteAll(const char* data, std::size_t count) {
     while (count > 0) {
-        const ssize_t written = write(Term.outFd, data, count);
+        const ssize_t written = write(Term.writeFd, data, count);
         if (written > 0) {
             data += written;
             count -= static_cast<std::size_t>(written);
             Term.bytesWritten += static_cast<uint64_t>(written);
         } else if (written < 0 && errno == EAGAIN) {
-            pollfd out{Term.outFd, POLLOUT, 0};
-            poll(&out, 1, 100);
+            if (TerminationPending() || WaitForTerminal(Term.writeFd, POLLOUT, -1, Term.maskBeforeOpen) < 0 ||
+                TerminationPending()) {
+                Term.outputDropped = true;
+                Term.drawnValid = false;
+                return;
+            }
         } else if (written < 0 && errno == EINTR) {
             continue;
         } else {

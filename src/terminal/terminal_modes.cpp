@@ -5,6 +5,7 @@
 #include "terminal/terminal_state.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
@@ -149,7 +150,29 @@ void GiveBackTerminal() {
     if (Term.noAlternateScreen) Put(Term.caps.clearAll);
     SendOut();
     WriteAll(TerminalRestoreModes);
-    if (Term.modesSaved) tcsetattr(Term.inFd, TCSADRAIN, &Term.savedModes);
+    // Output given up would never drain.
+    if (Term.modesSaved) tcsetattr(Term.inFd, Term.outputDropped ? TCSANOW : TCSADRAIN, &Term.savedModes);
+}
+
+// A description of the terminal of its own, so that its writes can be
+// non-blocking while the shell's (shared with standard input and error)
+// stays blocking. Elsewhere (a file, /dev/null) writes go to outFd.
+void OpenWriteFd() {
+    Term.writeFd = Term.outFd;
+    Term.ownWriteFd = false;
+    Term.outputDropped = false;
+    const char* name = isatty(Term.outFd) ? ttyname(Term.outFd) : nullptr;
+    if (name == nullptr) return;
+    const int fd = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    Term.writeFd = fd;
+    Term.ownWriteFd = true;
+}
+
+void CloseWriteFd() {
+    if (Term.ownWriteFd) close(Term.writeFd);
+    Term.writeFd = Term.outFd;
+    Term.ownWriteFd = false;
 }
 
 } // namespace
@@ -245,6 +268,11 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
         RestoreSignals();
         return false;
     }
+    OpenWriteFd();
+    // The flag signals stay blocked while the terminal is open and are let
+    // in by each wait alone: no two mask changes for every key.
+    const sigset_t flagSignals = FlagSignals();
+    pthread_sigmask(SIG_BLOCK, &flagSignals, &Term.maskBeforeOpen);
     MeasureSize();
     const char* termName = term != nullptr ? term : std::getenv("TERM");
     Term.grownFromRows = 0;
@@ -255,10 +283,6 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     ResumePending = 0;
     Term.haveVideo = false;
     Term.out.reserve(32768);
-    // The flag signals stay blocked while the terminal is open and are let
-    // in by each wait alone: no two mask changes for every key.
-    const sigset_t flagSignals = FlagSignals();
-    pthread_sigmask(SIG_BLOCK, &flagSignals, &Term.maskBeforeOpen);
     Term.open = true;
     if (!CloseAtExit) {
         std::atexit(TerminalClose);
@@ -278,7 +302,10 @@ void TerminalClose() {
     Term.grownFromRows = 0;
     // Unblocked while our handlers are still in place: one that came since
     // the last wait only raises its flag.
+    CloseWriteFd();
     pthread_sigmask(SIG_SETMASK, &Term.maskBeforeOpen, nullptr);
     RestoreSignals();
 }
+
+bool TerminalOutputDropped() { return Term.outputDropped; }
 
