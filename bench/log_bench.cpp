@@ -60,10 +60,11 @@ void BM_ScrollThroughFullLog(benchmark::State& state) {
     ClearScoring();
     LoadLog();
     MakeLogWindowCurrent();
-    // A key that never arrives while the clock stands still: the run is
+    // A key that arrives only after weeks of the virtual clock (each run
+    // takes some 50 s of it, at the pace of the running scroll): the run is
     // never stopped, and the headless console does not take the loop of
     // key tests for a program waiting forever.
-    HeadlessType("<after:3600000>x");
+    HeadlessType("<after:2000000000>x");
     for (auto _ : state) {
         Log.CursorIndex = 1;
         LogView.LogRow = 1;

@@ -90,18 +90,26 @@ int RunFullScreen(const std::vector<std::string>& args) {
         if (const int refused = RunWithoutScreen(TakeNamedContest, args); refused != 0) return refused;
     if (!StartTerminalConsole()) {
         DosUnlockContest();
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+            std::fprintf(stderr, "ravnlog: the standard input and output must be a terminal\n");
+        else if (TerminalTypeCannotDraw())
+            std::fprintf(stderr, "ravnlog: a terminal of TERM=%s cannot place the cursor, which the screen "
+                                 "needs; start it in a terminal window (in Emacs: M-x term)\n", TermOrUnset());
+        else
             std::fprintf(stderr, "ravnlog: no terminfo entry for TERM=%s, nor for xterm or vt100; "
                                  "install ncurses-base or ncurses-term\n", TermOrUnset());
-        else
-            std::fprintf(stderr, "ravnlog: the standard input and output must be a terminal\n");
         return 1;
     }
     try {
         RunProgram(args);
     } catch (const ProgramEnd& end) {
         StopTerminalConsole(RunErrorReport.empty());
-        if (const char* used = TerminalFallbackType(); used != nullptr)
+        // Notes to a terminal that stopped reading would hold the end up.
+        if (TerminalOutputDropped() && isatty(STDERR_FILENO)) return end.code;
+        if (const char* used = TerminalFallbackType(); used != nullptr && TerminalTypeCannotDraw())
+            std::fprintf(stderr, "ravnlog: the terminfo entry of TERM=%s cannot place the cursor; %s was used "
+                                 "(set TERM to the terminal's type)\n", TermOrUnset(), used);
+        else if (used != nullptr)
             std::fprintf(stderr, "ravnlog: no terminfo entry for TERM=%s; %s was used (install the entry, "
                                  "e.g. from ncurses-term, or set TERM)\n", TermOrUnset(), used);
         if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());

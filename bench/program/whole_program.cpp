@@ -83,6 +83,27 @@ int64_t ReadUntilQuiet(Program& program, int quietMs, int firstMs, uint64_t* byt
     }
 }
 
+// Reads what the program writes for durationMs; the updates counted are the
+// bursts of output separated by a pause of at least gapMs.
+int CountUpdates(Program& program, int durationMs, int gapMs, uint64_t* bytes) {
+    char buffer[65536];
+    int updates = 0;
+    int64_t last = -1;
+    const int64_t end = NowNs() + static_cast<int64_t>(durationMs) * 1000000;
+    while (NowNs() < end) {
+        pollfd in{program.master, POLLIN, 0};
+        if (poll(&in, 1, static_cast<int>(std::max<int64_t>(1, (end - NowNs()) / 1000000))) <= 0) continue;
+        const ssize_t got = read(program.master, buffer, sizeof buffer);
+        if (got <= 0) break;
+        const int64_t now = NowNs();
+        if (last < 0 || now - last >= static_cast<int64_t>(gapMs) * 1000000) ++updates;
+        last = now;
+        program.bytesRead += static_cast<uint64_t>(got);
+        *bytes += static_cast<uint64_t>(got);
+    }
+    return updates;
+}
+
 void Stop(Program& program) {
     kill(program.pid, SIGTERM);
     char buffer[4096];
@@ -286,12 +307,17 @@ int main(int argc, char** argv) {
     while (NowNs() - idleStart < 10000000000LL) ReadUntilQuiet(program, 200, 200, &idleBytes);
     const double idleSeconds = static_cast<double>(NowNs() - idleStart) / 1e9;
     const long switches = StatusField(program.pid, "voluntary_ctxt_switches:") - switchesBefore;
+    // Ctrl-Home, three seconds at the slow pace and three at the fast one,
+    // then a key stops it.
     const int64_t scrollCpu = CpuNs(program.pid);
     uint64_t scrollBytes = 0;
-    const int64_t scrollStart = NowNs();
     if (write(program.master, "\x1b[1;5H", 6) < 0) return 1;
-    const int64_t scrollEnd = ReadUntilQuiet(program, 100, 5000, &scrollBytes);
-    const double scrollCpuMs = static_cast<double>(CpuNs(program.pid) - scrollCpu) / 1e6;
+    const int slowSteps = CountUpdates(program, 3000, 8, &scrollBytes);
+    const int fastSteps = CountUpdates(program, 3000, 6, &scrollBytes);
+    const double scrollCpuUs = static_cast<double>(CpuNs(program.pid) - scrollCpu) / 1e3;
+    if (write(program.master, "x", 1) < 0) return 1;
+    ReadUntilQuiet(program, 100, 1000);
+    const int scrollSteps = slowSteps + fastSteps;
     const long peakKb = StatusField(program.pid, "VmHWM:");
     Stop(program);
 
@@ -332,10 +358,13 @@ int main(int argc, char** argv) {
         "<= 3.0 MiB (bare ncursesw " + Format("%.2f MiB)", barePeakKb / 1024.0));
     Row("start-up to the first full screen, 3000", Format("%.1f ms", startup),
         "<= bare + 1 ms (bare ncursesw " + Format("%.1f ms)", bareStartup));
-    Row("running scroll through 3000 (Ctrl-Home)",
-        Format("%.3f s", scrollEnd < 0 ? -1 : static_cast<double>(scrollEnd - scrollStart) / 1e9) + ", " +
-            Format("%.0f KB", static_cast<double>(scrollBytes) / 1000) + ", " + Format("%.0f ms CPU", scrollCpuMs),
-        "<= 0.2 s and <= 300 KB");
+    Row("running scroll (Ctrl-Home), steps a second",
+        Format("%.1f", slowSteps / 3.0) + ", after 3 s " + Format("%.1f", fastSteps / 3.0),
+        "about 30, then 60 (a held arrow key)");
+    Row("  bytes and CPU per step",
+        Format("%.0f B", scrollSteps > 0 ? static_cast<double>(scrollBytes) / scrollSteps : -1) + ", " +
+            Format("%.0f us", scrollSteps > 0 ? scrollCpuUs / scrollSteps : -1),
+        "<= 500 B");
     Row("typed entries in the .LOG, in order",
         std::to_string(logged.matching) + " of " + std::to_string(TypedEntries),
         "all (" + std::to_string(logged.reached) + " entries written)");

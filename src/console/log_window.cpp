@@ -33,6 +33,18 @@ void StepDown() {
         RedrawLogWindow(1);
 }
 
+constexpr int SlowStepMs = 33;
+constexpr int FastStepMs = 16;
+constexpr int SlowSteps = 90; // three seconds of slow steps
+
+// Shows the step just made, the cursor on the entry's call, and waits the
+// pause after it; true when a key came meanwhile.
+bool PausedForKey(int steps) {
+    GotoXY(14, LogView.LogRow);
+    Delay(steps <= SlowSteps ? SlowStepMs : FastStepMs);
+    return KeyPressed();
+}
+
 // Slots past the last allocated one, except the spare while it holds the
 // entry being typed, are not part of the log.
 bool OutsideLog(int index) {
@@ -115,19 +127,22 @@ void PageDown() {
     for (int step = 0; step < PageSteps && Log.CursorIndex < Log.NextIndex; ++step) StepDown();
 }
 
-// A waiting key stops the run after the step it arrived in, and is dropped.
+// The running scroll goes at the pace of a held arrow key, about 30 steps
+// a second, so that a person can follow it and stop it where they want;
+// twice as fast after three seconds. Every step is shown; a key stops the
+// run after the step it arrived in, and is dropped.
 void ScrollToLogStart() {
-    while (Log.CursorIndex > 1) {
+    for (int steps = 1; Log.CursorIndex > 1; ++steps) {
         StepUp();
-        if (KeyPressed()) break;
+        if (Log.CursorIndex == 1 || PausedForKey(steps)) break;
     }
     FlushKeys();
 }
 
 void ScrollToLogEnd() {
-    while (Log.CursorIndex < Log.NextIndex) {
+    for (int steps = 1; Log.CursorIndex < Log.NextIndex; ++steps) {
         StepDown();
-        if (KeyPressed()) break;
+        if (Log.CursorIndex == Log.NextIndex || PausedForKey(steps)) break;
     }
     FlushKeys();
 }

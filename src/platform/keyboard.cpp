@@ -22,8 +22,9 @@ int64_t DeliveredTick = 0;
 // modulo ScreenTickPeriod; a wait sleeps through the others.
 int64_t ScreenTickPeriod = 1;
 int64_t ScreenTickPhase = 0;
-// A test for a key shows the screen at most once a frame: a running scroll
-// makes frames faster than any terminal can show them.
+// A test for a key shows the screen at most once a frame: a loop that
+// tests for keys between changes makes frames faster than any terminal
+// can show them.
 constexpr int64_t FrameMicros = 1000000 / 60;
 int64_t LastShownAt = -FrameMicros;
 void (*TerminationHandler)() = nullptr;

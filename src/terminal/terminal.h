@@ -51,8 +51,16 @@ void TerminalBell();
 // mode. Safe to call more than once and from a signal handler's exit path.
 void TerminalClose();
 
-// The terminal type used because $TERM had no terminfo entry, else nullptr.
+// The terminal type used because $TERM had no terminfo entry, or one that
+// cannot draw the screen; nullptr when $TERM's own entry is used.
 const char* TerminalFallbackType();
+// True when $TERM's entry was passed over (or the opening refused) because
+// it cannot place the cursor or clear the screen, as TERM=dumb's.
+bool TerminalTypeCannotDraw();
+
+// True when output was given up because the terminal stopped reading and
+// the program was asked to end: nothing more should be written to it.
+bool TerminalOutputDropped();
 
 // Bytes written to the terminal so far (for the benchmarks).
 uint64_t TerminalBytesWritten();

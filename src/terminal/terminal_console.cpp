@@ -112,7 +112,8 @@ bool StartTerminalConsole() {
 
 void StopTerminalConsole(bool printScreenText) {
     TerminalClose();
-    if (!printScreenText) return;
+    // A terminal that stopped reading would hold the end up for ever.
+    if (!printScreenText || TerminalOutputDropped()) return;
     // Rows from the first written one down to the cursor's row.
     std::string text;
     bool started = false;

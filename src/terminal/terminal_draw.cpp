@@ -10,6 +10,8 @@
 // when nothing changed. Every byte is counted here.
 #include "terminal/terminal.h"
 #include "terminal/terminal_state.h"
+// Before term.h, whose capability macros (bell) would clash with its names.
+#include "platform/backend.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -25,10 +27,6 @@ namespace {
 // DECSCUSR shapes; the PC's cursor blinks. 0 is the terminal's own shape.
 constexpr int BlinkingBlock = 1;
 constexpr int BlinkingUnderline = 3;
-
-// What to do about it, in one line: tmux's status line is what turns the
-// usual 80 x 25 window into an 80 x 24 pane.
-constexpr char SizeHint[] = "Enlarge the window; in tmux turn the status line off: tmux set status off";
 
 int PutByte(int byte) {
     Term.out += static_cast<char>(byte);
@@ -76,16 +74,24 @@ void LineDrawingOff() {
 
 } // namespace
 
+// A terminal that stops reading (a stalled link, a frozen window) leaves the
+// output waiting in the same wait as the keys, so that SIGTERM, SIGHUP and
+// SIGINT still end the program: from then on what does not fit at once is
+// given up.
 void WriteAll(const char* data, std::size_t count) {
     while (count > 0) {
-        const ssize_t written = write(Term.outFd, data, count);
+        const ssize_t written = write(Term.writeFd, data, count);
         if (written > 0) {
             data += written;
             count -= static_cast<std::size_t>(written);
             Term.bytesWritten += static_cast<uint64_t>(written);
         } else if (written < 0 && errno == EAGAIN) {
-            pollfd out{Term.outFd, POLLOUT, 0};
-            poll(&out, 1, 100);
+            if (TerminationPending() || WaitForTerminal(Term.writeFd, POLLOUT, -1, Term.maskBeforeOpen) < 0 ||
+                TerminationPending()) {
+                Term.outputDropped = true;
+                Term.drawnValid = false;
+                return;
+            }
         } else if (written < 0 && errno == EINTR) {
             continue;
         } else {
@@ -265,10 +271,11 @@ void ShowSizeMessage() {
     const int column = length < Term.screenColumns ? (Term.screenColumns - length) / 2 : 0;
     PutAddress(std::max(0, Term.screenRows / 2 - 1), column);
     Term.out.append(message, static_cast<std::size_t>(std::min(length, Term.screenColumns - column)));
-    const int hintLength = static_cast<int>(std::strlen(SizeHint));
+    const char* hint = SizeHint();
+    const int hintLength = static_cast<int>(std::strlen(hint));
     const int hintColumn = hintLength < Term.screenColumns ? (Term.screenColumns - hintLength) / 2 : 0;
     PutAddress(std::max(0, Term.screenRows / 2), hintColumn);
-    Term.out.append(SizeHint, static_cast<std::size_t>(std::min(hintLength, Term.screenColumns - hintColumn)));
+    Term.out.append(hint, static_cast<std::size_t>(std::min(hintLength, Term.screenColumns - hintColumn)));
     Term.atRow = Term.atColumn = -1;
     Put(Term.caps.cursorHidden);
     Term.sentShape = CursorShape::Hidden;
@@ -313,7 +320,8 @@ void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, Curs
 
 void TerminalBell() {
     if (!Term.open) return;
-    if (Term.caps.ring != nullptr) WriteAll(Term.caps.ring);
+    Put(Term.caps.ring); // flash may be padded
+    SendOut();
 }
 
 uint64_t TerminalBytesWritten() { return Term.bytesWritten; }

@@ -8,6 +8,7 @@
 #include <term.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string_view>
 
@@ -140,6 +141,28 @@ bool LacksAlternateScreen(const char* termName) {
     return std::getenv("STY") != nullptr && termName != nullptr && std::string_view(termName).starts_with("screen");
 }
 
+enum class EntryFound : uint8_t { Loaded, Missing, CannotDraw };
+
+// The entry of `type` made current when it can draw the screen: the cursor
+// placed anywhere and the screen cleared (TERM=dumb's entry can do neither).
+EntryFound SetUpEntry(const char* type, int outFd) {
+    int found = 0;
+    if (setupterm(type, outFd, &found) != OK) return EntryFound::Missing;
+    if (TerminfoString("cup") != nullptr && TerminfoString("clear") != nullptr) {
+        Term.terminfo = cur_term;
+        return EntryFound::Loaded;
+    }
+    del_curterm(cur_term);
+    return EntryFound::CannotDraw;
+}
+
+// Emacs' shell buffer (M-x shell, TERM=dumb) shows text alone: the strings
+// of another terminal would stand in it as text.
+bool ShowsTextAlone() {
+    const char* emacs = std::getenv("INSIDE_EMACS");
+    return emacs != nullptr && std::strstr(emacs, "comint") != nullptr;
+}
+
 } // namespace
 
 const char* TerminfoString(const char* name) {
@@ -152,16 +175,17 @@ bool LoadTerminalEntry(const char* term, int outFd, bool utf8) {
     // The terminal's terminfo entry is all that is taken from ncurses: the
     // curses screen with its windows (160 KB for 80 x 25) and library
     // would only stand beside the drawing here.
-    int found = 0;
-    if (setupterm(term, outFd, &found) == OK) Term.terminfo = cur_term;
-    // Without a terminfo entry for $TERM (or without $TERM) a common one
-    // will do: the keys are read from their bytes anyway.
+    const EntryFound found = SetUpEntry(term, outFd);
+    Term.typeCannotDraw = found == EntryFound::CannotDraw;
+    // Without a usable terminfo entry for $TERM (or without $TERM) a common
+    // one will do: the keys are read from their bytes anyway.
     Term.fallbackType = nullptr;
+    const bool mayFallBack = term == nullptr && !(Term.typeCannotDraw && ShowsTextAlone());
     for (const char* fallback : FallbackTypes) {
-        if (Term.terminfo != nullptr || term != nullptr) break;
-        if (setupterm(fallback, outFd, &found) == OK) {
-            Term.terminfo = cur_term;
+        if (found == EntryFound::Loaded || !mayFallBack) break;
+        if (SetUpEntry(fallback, outFd) == EntryFound::Loaded) {
             Term.fallbackType = fallback;
+            break;
         }
     }
     if (Term.terminfo == nullptr) return false;
@@ -181,3 +205,5 @@ void ReleaseTerminalEntry() {
 }
 
 const char* TerminalFallbackType() { return Term.fallbackType; }
+
+bool TerminalTypeCannotDraw() { return Term.typeCannotDraw; }

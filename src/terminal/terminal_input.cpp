@@ -1,6 +1,7 @@
-// Reading the bytes the terminal sends: one wait that also lets in the
-// signals which only raise a flag, and serves the flags of a resize and of
-// job control on the way.
+// Reading the bytes the terminal sends, and the one wait for the terminal
+// (for its bytes, and for room for the output): it lets in the signals
+// which only raise a flag, and the wait for keys serves the flags of a
+// resize and of job control on the way.
 #include "terminal/terminal.h"
 #include "terminal/terminal_state.h"
 
@@ -23,12 +24,10 @@ int WaitAndRead(unsigned char* buffer, int capacity, int timeoutMs, const sigset
     }
     if (TerminationPending()) return 0;
     const int fd = Term.open ? Term.inFd : STDIN_FILENO;
-    pollfd input{fd, POLLIN, 0};
-    const timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
-    const int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
-    if (ready < 0) return errno == EINTR ? 0 : TerminalGone;
+    const int ready = WaitForTerminal(fd, POLLIN, timeoutMs, waitMask);
+    if (ready < 0) return TerminalGone;
     if (ready == 0) return 0;
-    if (input.revents & POLLIN) {
+    if (ready & POLLIN) {
         const ssize_t got = read(fd, buffer, static_cast<std::size_t>(capacity));
         if (got > 0) return static_cast<int>(got);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
@@ -37,6 +36,14 @@ int WaitAndRead(unsigned char* buffer, int capacity, int timeoutMs, const sigset
 }
 
 } // namespace
+
+int WaitForTerminal(int fd, short events, int timeoutMs, const sigset_t& waitMask) {
+    pollfd wanted{fd, events, 0};
+    const timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
+    const int ready = ppoll(&wanted, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+    if (ready < 0) return errno == EINTR ? 0 : -1;
+    return ready == 0 ? 0 : wanted.revents;
+}
 
 int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs) {
     if (Term.open) return WaitAndRead(buffer, capacity, timeoutMs, Term.maskBeforeOpen);

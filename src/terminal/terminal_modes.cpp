@@ -5,6 +5,7 @@
 #include "terminal/terminal_state.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
@@ -146,10 +147,32 @@ void GiveBackTerminal() {
     Put(Term.caps.eraseToLineEnd);
     Put(TerminfoString("rmcup"));
     Put(TerminfoString("rmkx"));
+    if (Term.noAlternateScreen) Put(Term.caps.clearAll);
     SendOut();
-    if (Term.noAlternateScreen && Term.caps.clearAll != nullptr) WriteAll(Term.caps.clearAll);
     WriteAll(TerminalRestoreModes);
-    if (Term.modesSaved) tcsetattr(Term.inFd, TCSADRAIN, &Term.savedModes);
+    // Output given up would never drain.
+    if (Term.modesSaved) tcsetattr(Term.inFd, Term.outputDropped ? TCSANOW : TCSADRAIN, &Term.savedModes);
+}
+
+// A description of the terminal of its own, so that its writes can be
+// non-blocking while the shell's (shared with standard input and error)
+// stays blocking. Elsewhere (a file, /dev/null) writes go to outFd.
+void OpenWriteFd() {
+    Term.writeFd = Term.outFd;
+    Term.ownWriteFd = false;
+    Term.outputDropped = false;
+    const char* name = isatty(Term.outFd) ? ttyname(Term.outFd) : nullptr;
+    if (name == nullptr) return;
+    const int fd = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    Term.writeFd = fd;
+    Term.ownWriteFd = true;
+}
+
+void CloseWriteFd() {
+    if (Term.ownWriteFd) close(Term.writeFd);
+    Term.writeFd = Term.outFd;
+    Term.ownWriteFd = false;
 }
 
 } // namespace
@@ -158,6 +181,19 @@ void ApplySize() {
     ResizePending = 0;
     MeasureSize();
     Term.drawnValid = false;
+}
+
+const char* SizeHint() {
+    // Debian's xterm takes no window operations (allowWindowOps is false in
+    // its app-defaults), VTE none at all.
+    if (std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr) {
+        if (std::getenv("VTE_VERSION") != nullptr) return "Resize the window: this terminal does not grow when asked";
+        if (std::getenv("XTERM_VERSION") != nullptr)
+            return "Resize the window, or start xterm with -xrm 'XTerm*allowWindowOps: true'";
+    }
+    // tmux's status line is what turns the usual 80 x 25 window into an
+    // 80 x 24 pane.
+    return "Enlarge the window; in tmux turn the status line off: tmux set status off";
 }
 
 // A stop asked for from outside (SIGTSTP): the terminal is given back, the
@@ -227,24 +263,26 @@ bool TerminalOpenOn(const char* term, int outFd, int inFd) {
     onSignal.sa_handler = NoteResume;
     sigaction(SIGCONT, &onSignal, &SavedContinue);
 
-    MeasureSize();
-    const char* termName = term != nullptr ? term : std::getenv("TERM");
-    Term.grownFromRows = 0;
-    if (Term.tooSmall && isatty(outFd) && TakesWindowOps(termName)) AskToGrow();
+    // A terminal refused is sent nothing at all.
     if (!LoadTerminalEntry(term, outFd, utf8)) {
         RestoreSignals();
         return false;
     }
+    OpenWriteFd();
+    // The flag signals stay blocked while the terminal is open and are let
+    // in by each wait alone: no two mask changes for every key.
+    const sigset_t flagSignals = FlagSignals();
+    pthread_sigmask(SIG_BLOCK, &flagSignals, &Term.maskBeforeOpen);
+    MeasureSize();
+    const char* termName = term != nullptr ? term : std::getenv("TERM");
+    Term.grownFromRows = 0;
+    if (Term.tooSmall && isatty(outFd) && TakesWindowOps(termName)) AskToGrow();
     Term.styleSent = false;
     Term.suspended = false;
     SuspendPending = 0;
     ResumePending = 0;
     Term.haveVideo = false;
     Term.out.reserve(32768);
-    // The flag signals stay blocked while the terminal is open and are let
-    // in by each wait alone: no two mask changes for every key.
-    const sigset_t flagSignals = FlagSignals();
-    pthread_sigmask(SIG_BLOCK, &flagSignals, &Term.maskBeforeOpen);
     Term.open = true;
     if (!CloseAtExit) {
         std::atexit(TerminalClose);
@@ -264,7 +302,10 @@ void TerminalClose() {
     Term.grownFromRows = 0;
     // Unblocked while our handlers are still in place: one that came since
     // the last wait only raises its flag.
+    CloseWriteFd();
     pthread_sigmask(SIG_SETMASK, &Term.maskBeforeOpen, nullptr);
     RestoreSignals();
 }
+
+bool TerminalOutputDropped() { return Term.outputDropped; }
 

@@ -73,6 +73,11 @@ struct FormattedBytes {
 struct TerminalState {
     bool open = false;
     int outFd = STDOUT_FILENO;
+    // Where the output goes: a non-blocking description of its own on a
+    // terminal (the shell's stays as it is), else outFd itself.
+    int writeFd = STDOUT_FILENO;
+    bool ownWriteFd = false;
+    bool outputDropped = false; // some output given up on the way to the end
     int inFd = STDIN_FILENO;
     term* terminfo = nullptr; // the terminal's entry, from setupterm
     termios savedModes{};
@@ -83,6 +88,7 @@ struct TerminalState {
     bool noAlternateScreen = false;    // the last frame would stay on the screen
     bool suspended = false;            // given back for a stop (SIGTSTP)
     const char* fallbackType = nullptr; // used for lack of a terminfo entry of $TERM
+    bool typeCannotDraw = false;        // $TERM's entry lacks what drawing needs
     int grownFromRows = 0; // the size before the terminal was asked to grow, 0: never asked
     int grownFromColumns = 0;
     Glyph glyphs[256]{};
@@ -142,8 +148,15 @@ void SendOut();
 // Sends what differs between video memory and what the terminal shows.
 void Draw();
 
+// terminal_input.cpp: the one wait of the terminal, with the flag signals
+// let in (waitMask): the events of `events` that came on fd, 0 when the
+// time ran out or a signal came, -1 when the wait failed.
+int WaitForTerminal(int fd, short events, int timeoutMs, const sigset_t& waitMask);
+
 // terminal_modes.cpp: the terminal taken and given back, its size.
 void ApplySize();
+// What to do about a window too small, in one line.
+const char* SizeHint();
 void ServeJobControl();
 // The signals whose handlers only note that something is to be done.
 sigset_t FlagSignals();

@@ -2,7 +2,9 @@
 # Terminals without an alternate screen (the Linux console; GNU screen, whose
 # altscreen is off by default, here a tmux pane with its alternate screen
 # off): the last frame does not stay above the shell's prompt after Alt-X Y,
-# nor the setup form above "Program aborted by user..." after its Esc.
+# nor the setup form above "Program aborted by user..." after its Esc. The
+# vt100 and vt102 entries, without one too, pad their clear ($<50>): the
+# padding is the terminal's delay, not text to print.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -15,8 +17,11 @@ start() { # TERM CONTEST [ENVIRONMENT]
   [ -n "$3" ] && tmux -L "$TMUX_SOCKET" set -g alternate-screen off >/dev/null
 }
 
-for KIND in linux screen; do
-  if [ "$KIND" = linux ]; then term=linux env=""; else term=screen-256color env="STY=1.pts-0.host"; fi
+for KIND in linux screen vt100 vt102; do
+  case $KIND in
+  screen) term=screen-256color env="STY=1.pts-0.host" ;;
+  *) term=$KIND env="" ;;
+  esac
   start "$term" TEST "$env"
   step "STATISTICS"
   tmux_send M-x
@@ -25,6 +30,7 @@ for KIND in linux screen; do
   step "exit=0"
   gone "STATISTICS"
   gone "Are you sure ?"
+  gone '$<'
   tmux_stop
 
   start "$term" NEW "$env"
@@ -33,6 +39,7 @@ for KIND in linux screen; do
   step "exit=0"
   screen_has "Program aborted by user..." || fail "$KIND: no \"Program aborted by user...\": $(tmux_capture)"
   gone "C  A  L  L      :"
+  gone '$<'
   tmux_stop
 done
 echo "ok"

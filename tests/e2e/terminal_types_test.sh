@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Odd terminal types and small windows. A TERM without a terminfo entry, or
-# none at all, still gives the main screen (a common entry stands in) and a
-# note on standard error at the end. An 80 x 24 window is asked to grow to
+# none at all, or one whose entry cannot place the cursor (dumb), still
+# gives the main screen (a common entry stands in) and a note on standard
+# error at the end. An 80 x 24 window is asked to grow to
 # 80 x 25 where the terminal takes xterm's window operations (this test
 # plays such a terminal: it grows the tmux window when asked), and gets its
-# old size back at the end; inside tmux nothing is asked and the message
-# says what to do.
+# old size back at the end; inside tmux nothing is asked; in either case
+# the message says what to do.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -29,14 +30,30 @@ quit() {
 }
 recorded() { grep -qF -- "$1" "$RECORD"; }
 
-for CASE in "TERM=no-such-terminal" "unset TERM;"; do
+for CASE in "TERM=no-such-terminal" "unset TERM;" "TERM=dumb"; do
   start "$CASE"
   step "STATISTICS"
+  screen_has "╔═══BAND═UTC══CALL" || fail "$CASE: the main screen is not drawn in place: $(tmux_capture)"
   quit
-  grep -q "^ravnlog: no terminfo entry for TERM=.*; xterm-256color was used" "$work/err" ||
-    fail "$CASE: standard error: $(cat "$work/err")"
+  if [ "$CASE" = TERM=dumb ]; then
+    expected="^ravnlog: the terminfo entry of TERM=dumb cannot place the cursor; xterm-256color was used"
+  else
+    expected="^ravnlog: no terminfo entry for TERM=.*; xterm-256color was used"
+  fi
+  grep -q "$expected" "$work/err" || fail "$CASE: standard error: $(cat "$work/err")"
   tmux_stop
 done
+
+# Emacs' shell buffer shows text alone: no terminal type can stand in, and
+# the program ends before it sends anything.
+CASE="TERM=dumb in Emacs' shell"
+start "TERM=dumb INSIDE_EMACS=29.1,comint"
+wait_until 5 file_filled "$work/status" || fail "$CASE: the program did not end: $(tmux_capture)"
+[ "$(cat "$work/status")" = 1 ] || fail "$CASE: exit status $(cat "$work/status")"
+grep -q "^ravnlog: a terminal of TERM=dumb cannot place the cursor" "$work/err" ||
+  fail "$CASE: standard error: $(cat "$work/err")"
+recorded $'\e' && fail "$CASE: the terminal was sent a sequence"
+tmux_stop
 
 CASE="80 x 24 in a terminal that grows"
 start "unset TMUX;"
@@ -47,6 +64,26 @@ step "STATISTICS"
 quit
 recorded $'\e[8;24;80t' || fail "$CASE: the old size was not asked back"
 tmux_stop
+
+# Terminals that ignore the request (Debian's xterm, whose allowWindowOps is
+# off; VTE): the message says what works there, and a resize still does.
+for CASE in xterm vte; do
+  if [ $CASE = xterm ]; then
+    start "unset TMUX; XTERM_VERSION=XTerm-379"
+    hint="Resize the window, or start xterm with -xrm 'XTerm*allowWindowOps: true'"
+  else
+    start "unset TMUX; VTE_VERSION=7006"
+    hint="Resize the window: this terminal does not grow when asked"
+  fi
+  tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 24
+  step "ravnlog needs a terminal of 80 x 25; this one is 80 x 24"
+  step "$hint"
+  recorded $'\e[8;25;80t' || fail "$CASE: the window was not asked to grow"
+  tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 25
+  step "STATISTICS"
+  quit
+  tmux_stop
+done
 
 CASE="80 x 24 in tmux"
 start ""

@@ -99,33 +99,85 @@ TEST_F(WaitsTest, AnyOtherHandlerIsWokenForEveryTick) {
     EXPECT_LE(MillisecondsToNextWake(-1), 55);
 }
 
-std::vector<std::string> Frames;
-void RecordFrame() { Frames.emplace_back(reinterpret_cast<const char*>(VideoRam), VideoBytes); }
+// A frame: the screen and where the cursor is, and when it was shown; a
+// screen shown again unchanged is no new frame.
+struct Frame {
+    std::string screen;
+    int64_t at;
+};
+std::vector<Frame> Frames;
+void RecordFrame() {
+    std::string screen(reinterpret_cast<const char*>(VideoRam), VideoBytes);
+    screen += static_cast<char>(Console.cursorX);
+    screen += static_cast<char>(Console.cursorY);
+    if (Frames.empty() || Frames.back().screen != screen) Frames.push_back({screen, HeadlessMonoMicros()});
+}
 
-TEST_F(WaitsTest, TheRunningScrollSkipsFramesButShowsTheLastOne) {
+struct RunningScrollTest : WaitsTest {
     TempFolder folder;
-    ResetLogState();
-    ResetLogWindowState();
-    ClearScoring();
-    Files.LogFileName = "TEST.LOG";
-    AllocateLog();
-    MakeLogWindowCurrent();
-    WriteFileBytes("TEST.LOG", SampleLog(MaxLogEntries));
-    LoadLog();
+    void SetUp() override {
+        WaitsTest::SetUp();
+        ResetLogState();
+        ResetLogWindowState();
+        ClearScoring();
+        Files.LogFileName = "TEST.LOG";
+        AllocateLog();
+        MakeLogWindowCurrent();
+        WriteFileBytes("TEST.LOG", SampleLog(MaxLogEntries));
+        LoadLog();
+        Log.CursorIndex = 1;
+        LogView.LogRow = 1;
+        RedrawLogWindow(0);
+        Frames.clear();
+        Backend.present = RecordFrame;
+    }
+    void TearDown() override {
+        ResetLogState();
+        WaitsTest::TearDown();
+    }
+};
+
+// Ctrl-End from entry 1 with a key `keyMs` after the start: the steps the
+// run made before it stopped, each of them shown.
+int StepsBeforeAKeyAfter(int keyMs) {
     Log.CursorIndex = 1;
     LogView.LogRow = 1;
     RedrawLogWindow(0);
     Frames.clear();
-    Backend.present = RecordFrame;
-    ScrollToLogEnd(); // 3000 steps in no time: at most one frame
-    EXPECT_LE(Frames.size(), 1u);
+    HeadlessType("<after:" + std::to_string(keyMs) + ">x");
+    ScrollToLogEnd();
+    EXPECT_FALSE(KeyPressed()); // the key that stopped it was dropped
+    EXPECT_TRUE(HeadlessScriptEmpty());
+    EXPECT_EQ(static_cast<int>(Frames.size()), Log.CursorIndex - 1); // every step shown
+    return Log.CursorIndex - 1;
+}
+
+// The pace of a held arrow key, about 30 steps a second, for three seconds,
+// then twice that: a person can follow the run and stop it where they want.
+TEST_F(RunningScrollTest, EveryStepIsShownAtAPaceAPersonCanStop) {
+    const int inTwoSeconds = StepsBeforeAKeyAfter(2000);
+    EXPECT_GE(inTwoSeconds, 55);
+    EXPECT_LE(inTwoSeconds, 65);
+    ASSERT_GE(Frames.size(), 31u);
+    const int64_t thirtySteps = Frames[30].at - Frames[0].at;
+    EXPECT_GE(thirtySteps, 9 * Second / 10);
+    EXPECT_LE(thirtySteps, 11 * Second / 10);
+
+    const int inSixSeconds = StepsBeforeAKeyAfter(6000);
+    EXPECT_GE(inSixSeconds, 90 + 3 * 55);
+    EXPECT_LE(inSixSeconds, 90 + 3 * 65);
+}
+
+TEST_F(RunningScrollTest, WithoutAKeyItGoesToTheEndAndShowsTheLastStep) {
+    ScrollToLogEnd();
     EXPECT_EQ(Log.CursorIndex, MaxLogEntries + 1);
+    EXPECT_EQ(static_cast<int>(Frames.size()), MaxLogEntries - 1);
     HeadlessType("x");
     EXPECT_EQ(ReadKey(), 'x');
     ASSERT_FALSE(Frames.empty());
-    EXPECT_EQ(Frames.back(), std::string(reinterpret_cast<const char*>(VideoRam), VideoBytes));
+    EXPECT_EQ(Frames.back().screen.substr(0, VideoBytes),
+              std::string(reinterpret_cast<const char*>(VideoRam), VideoBytes));
     EXPECT_EQ(CallOnRow(11), "DL3000AA");
-    ResetLogState();
 }
 
 } // namespace

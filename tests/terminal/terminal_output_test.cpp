@@ -105,3 +105,20 @@ TEST_F(TerminalOutputTest, AnotherTerminalTypeGetsItsOwnCursorAddresses) {
 }
 
 } // namespace
+
+// A type whose entry cannot place the cursor or clear the screen (dumb:
+// one line after another) is refused before a byte is sent, as an unknown
+// type is; a usable type opened next still works.
+TEST_F(TerminalOutputTest, ATypeThatCannotDrawIsRefusedBeforeAnyByte) {
+    TerminalClose();
+    for (const char* type : {"dumb", "no-such-terminal"}) {
+        const off_t before = lseek(out, 0, SEEK_END);
+        EXPECT_FALSE(TerminalOpenOn(type, out, in)) << type;
+        EXPECT_EQ(lseek(out, 0, SEEK_END), before) << type;
+        EXPECT_EQ(TerminalTypeCannotDraw(), std::string(type) != "no-such-terminal") << type;
+        EXPECT_EQ(Present(10, 5), "") << type;
+    }
+    ASSERT_TRUE(TerminalOpenOn("xterm-256color", out, in));
+    EXPECT_FALSE(TerminalTypeCannotDraw());
+    EXPECT_NE(Present(10, 5).find("TTTT"), std::string::npos);
+}
