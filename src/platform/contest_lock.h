@@ -1,0 +1,11 @@
+// What the file pieces tell the contest lock: the locked .LOG is about to
+// be replaced by a new file, which takes the lock before it takes the name.
+#pragma once
+
+#include <string>
+
+// True when `target` (a name in the current folder) is the locked .LOG and
+// the new file open at fd now holds the lock too; after the rename hand fd
+// to KeepLockOn (it then stays open), else close it.
+bool LockReplacement(const std::string& target, int fd);
+void KeepLockOn(int fd);
