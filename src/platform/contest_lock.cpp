@@ -129,8 +129,8 @@ bool DosLockContest(const std::string& name) {
     if (sign == Outcome::Busy) return false;
     if (sign == Outcome::NotAFile) Fail(5, "LockContest", contest + ".LCK");
     // Without the sign the .LOG is made (empty: a log of no entries) so
-    // that there is something to lock.
-    const Outcome log = LockFile(contest + ".LOG", sign != Outcome::Locked, Held.log, logError);
+    // that there is something to lock, under the name the run will use.
+    const Outcome log = LockFile(name + ".LOG", sign != Outcome::Locked, Held.log, logError);
     if (log == Outcome::Busy) {
         Release(Held.sign, true);
         return false;
