@@ -162,3 +162,10 @@ void KeepLockOn(int fd) {
     CountedClose(Held.log.fd);
     Held.log.fd = fd;
 }
+
+void LockMadeLog(const std::string& name) {
+    if (Held.contest.empty() || Held.log.fd >= 0 || strcasecmp(name.c_str(), (Held.contest + ".LOG").c_str()) != 0)
+        return;
+    int error = 0;
+    LockFile(name, false, Held.log, error);
+}

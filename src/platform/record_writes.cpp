@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/contest_lock.h"
 #include "platform/dos.h"
 #include "platform/file_calls.h"
 #include "platform/file_helpers.h"
@@ -142,7 +143,9 @@ void DosWriteRecord(const std::string& name, long index, const void* data, std::
         Fail(error, operation, name);
     }
     if (CountedClose(fd) != 0) Fail(WriteErrorOf(errno), operation, name);
-    if (created) SyncFolder(operation, name);
+    if (!created) return;
+    SyncFolder(operation, name);
+    LockMadeLog(path);
 }
 
 void DosFinishRecordWrites(const std::string& name) {

@@ -30,6 +30,40 @@ TEST_F(FilesTest, NamesAreFoundWithoutRegardToCase) {
     EXPECT_FALSE(FileThere("test.par"));
 }
 
+// Only a name found absent is absent: a lookup that fails otherwise ends
+// the run naming the file, for the file may well be there (a contest once
+// opened empty over a stored log after two such errors).
+TEST_F(FilesTest, ALookupThatFailsIsNoAbsentFile) {
+    WriteFileBytes("TEST.LOG", "stored");
+    static std::string Name;
+    static bool Found;
+    const struct {
+        const char* name;
+        long failAt; // 1: the name's lstat; 2: the folder's scan for another spelling
+        int error;
+        int code; // 0: the lookup went on
+    } cases[] = {
+        {"TEST.LOG", 1, ENOENT, 0}, {"TEST.LOG", 1, ENOTDIR, 0}, {"TEST.LOG", 1, EIO, 100},
+        {"TEST.LOG", 1, EACCES, 5}, {"TEST.LOG", 1, ENOMEM, 100}, {"test.log", 2, EIO, 100},
+        {"test.log", 2, EACCES, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " errno " + std::to_string(c.error));
+        DosFaults = DosFaultPlan{};
+        DosFaults.failAt = c.failAt;
+        DosFaults.error = c.error;
+        Name = c.name;
+        Found = false;
+        EXPECT_EQ(ExitCodeOf([] { Found = DosFileExists(Name); }), c.code);
+        if (c.code == 0) {
+            EXPECT_TRUE(Found); // found under the name the folder scan gave
+        } else {
+            EXPECT_EQ(RunErrorReport, "Runtime error " + std::to_string(c.code) + " at FindFile (" + c.name + ")");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes("TEST.LOG"), "stored");
+}
+
 TEST_F(FilesTest, SearchMatchesDosWildcards) {
     for (const char* name : {"A.PAR", "bb.par", "C.LOG", "D.PARX"}) WriteFileBytes(name, "");
     DosSearch search;
