@@ -87,5 +87,13 @@ if can_strace; then
   tmux_send M-x y
   tmux_wait_ended 10 || fail "the logger without a lock file did not end"
   [ "$(wc -c < "$work/TEST.LOG")" -eq 198 ] || fail "TEST.LOG is not the three entries"
+
+  # Neither file can be had: the start is refused, naming both reasons.
+  prefix="strace -o /dev/null -P $folder/TEST.LCK -P $folder/TEST.LOG -e inject=openat:error=ENOSPC"
+  second TEST
+  [ "$code" = 2 ] || fail "a logger with neither lock: exit code $code, not 2 ($err)"
+  [ "$err" = "ravnlog: the contest TEST cannot be locked against a second run: TEST.LCK cannot be made (No space left on device) nor TEST.LOG locked (No space left on device)" ] ||
+    fail "a logger with neither lock said: $err"
+  [ "$(wc -c < "$work/TEST.LOG")" -eq 198 ] || fail "the refused start changed TEST.LOG"
 fi
 echo "ok"
