@@ -126,15 +126,16 @@ TEST_F(ContestFilesTest, TheLockIsHeldForTheRunAndGivenBackAtItsEnd) {
     EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 66u);
 }
 
-// Whatever an interrupted run left as NAME.new (a file, a link, a FIFO) goes
-// at the start, a link itself and never what it leads to, so that the quit
-// can write its new files; a folder there refuses the start and is named.
+// Whatever an interrupted run left as NAME.new or as the journal NAME.LOG.jnl
+// (a file, a link, a FIFO) goes at the start, a link itself and never what
+// it leads to, so that the quit can write its new files; a folder there
+// refuses the start and is named.
 TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowed) {
     WriteFileBytes("OTHER.LOG.new", "another contest's");
     WriteFileBytes("victim", "precious");
     EXPECT_EQ(RunHeadless({"TEST"}, "dl1abc<Enter><Enter>7<Enter>"), ScriptRanDry);
     const std::string log = ReadFileBytes("TEST.LOG");
-    for (const char* stale : {"TEST.LOG.new", "TEST.PAR.new", "test.adi.new", "TEST.CBR.new"}) {
+    for (const char* stale : {"TEST.LOG.new", "TEST.PAR.new", "test.adi.new", "TEST.CBR.new", "TEST.LOG.jnl"}) {
         for (const char* kind : {"file", "link", "dangling link", "FIFO"}) {
             SCOPED_TRACE(std::string(stale) + " " + kind);
             const std::string k = kind;
@@ -161,6 +162,13 @@ TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowe
                                                      "ZOVIDA.DAT", "victim"}));
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
     EXPECT_EQ(ReadFileBytes("TEST.PAR"), par);
+    rmdir("TEST.LOG.new");
+    // So for the journal of an edit.
+    ASSERT_EQ(mkdir("TEST.LOG.jnl", 0755), 0);
+    EXPECT_EQ(RunHeadless({"TEST"}, "<Alt-X>y"), 2);
+    EXPECT_EQ(RunErrorReport, "ravnlog: TEST.LOG.jnl is a folder, where a record of TEST.LOG is kept while it is "
+                              "rewritten; move it away first");
+    EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
 }
 
 // A FIFO would block an open for reading until a writer came; a folder or a
