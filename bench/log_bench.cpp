@@ -75,4 +75,26 @@ void BM_ScrollThroughFullLog(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollThroughFullLog)->Unit(benchmark::kMicrosecond);
 
+// An edit of entry 1500 of a full log as it is saved (0: through the
+// journal, three syncs; 1: the whole file rewritten through a new file, as
+// the quit does, two syncs), and for scale (2) a new entry appended, one
+// sync, the file cut back after each.
+void BM_SaveEditedEntry(benchmark::State& state) {
+    FullLog log;
+    const std::string image = ReadFileBytes(Files.LogFileName);
+    const std::string record = image.substr(1499 * sizeof(QsoRecord), sizeof(QsoRecord));
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            DosWriteRecord(Files.LogFileName, 1499, record.data(), record.size(), "SaveEntry");
+        if (state.range(0) == 1) DosReplaceFile(Files.LogFileName, image, "SaveEntry");
+        if (state.range(0) == 2) {
+            DosWriteRecord(Files.LogFileName, MaxLogEntries, record.data(), record.size(), "SaveEntry");
+            state.PauseTiming();
+            DosCutFile(Files.LogFileName, static_cast<long>(image.size()), "Cut");
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_SaveEditedEntry)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 } // namespace

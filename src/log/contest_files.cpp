@@ -46,12 +46,14 @@ void RemoveStaleCopies(const std::string& name) {
 void SettleContest(const std::string& name) {
     NameFiles(name);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
+    DosFinishRecordWrites(Files.LogFileName);
     RemoveStaleCopies(name);
 }
 
 bool SettleContestForReading(const std::string& name) {
     NameFiles(name);
     if (!DosLockContest(name)) return false;
+    DosFinishRecordWrites(Files.LogFileName);
     RemoveStaleCopies(name);
     return true;
 }

@@ -26,8 +26,9 @@ std::string ContestArgumentProblem(const std::string& argument);
 // code 2, nothing written).
 std::string NamedContest(const std::string& argument);
 // Names the contest's files and takes its lock; a contest open in another
-// process is refused (exit code 2, nothing written). Temporary copies that
-// an interrupted run left are removed.
+// process is refused (exit code 2, nothing written). A record write that an
+// interrupted run left half-done is finished, and the temporary copies it
+// left are removed.
 void SettleContest(const std::string& name);
 // The same for a run that only reads the .PAR and the .LOG: a contest open
 // in another process is read as it stands on disk, unlocked and with the

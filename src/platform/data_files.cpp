@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "data_dir.h"
+#include "platform/file_calls.h"
+#include "platform/file_helpers.h"
 
 namespace {
 
@@ -46,8 +49,13 @@ std::string InstalledDataFile(const std::string& name) {
     for (const std::string& folder : DataFolders) {
         std::string path = folder;
         path.append("/").append(name);
+        // A folder this user may not search holds nothing for the run.
         struct stat info;
-        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;
+        if (CountedStat(path.c_str(), &info) == 0) {
+            if (S_ISREG(info.st_mode)) return path;
+        } else if (!MeansAbsent(errno) && errno != EACCES) {
+            Fail(DosErrorOf(errno, 100), "FindFile", path);
+        }
     }
     return {};
 }

@@ -11,5 +11,6 @@
 // it was built for. The headless console has none; tests set their own.
 extern std::vector<std::string> DataFolders;
 
-// The path of the first regular file `name` in DataFolders, "" when none is.
+// The path of the first regular file `name` in DataFolders, "" when none is;
+// a lookup that fails otherwise than absent ends the run.
 std::string InstalledDataFile(const std::string& name);

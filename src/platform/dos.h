@@ -104,9 +104,15 @@ std::size_t DosReadFileInto(const std::string& name, void* buffer, std::size_t c
 // over the old one, so that either the old or the new file is there, whole.
 void DosReplaceFile(const std::string& name, std::string_view content, const char* operation);
 // Writes one fixed-size record at index (0-based), creating the file when
-// absent; the record is on disk (synced) when this returns.
+// absent; the record is on disk (synced) when this returns. A crash or a
+// power cut leaves the record old or new, never part of each: one that
+// replaces a stored record goes through a journal first, which
+// DosFinishRecordWrites plays at the next start.
 void DosWriteRecord(const std::string& name, long index, const void* data, std::size_t size,
                     const char* operation);
+// Finishes the record write that an interrupted run left half-done on the
+// file, if any; before the file is read.
+void DosFinishRecordWrites(const std::string& name);
 
 // Text input with DOS semantics: CR ends a line, an LF after it is skipped,
 // Ctrl-Z ends the file.
@@ -136,27 +142,31 @@ std::string DosKeepCopy(const std::string& name, std::string_view content, const
                         const char* operation);
 // Cuts the file to `size` bytes, synced.
 void DosCutFile(const std::string& name, long size, const char* operation);
-// Removes a NAME.new left by an earlier run that ended half-way (regular
-// files only; anything else is refused when a replace meets it).
+// Removes a NAME.new left by an earlier run that ended half-way (a link
+// itself, never what it leads to); a folder of that name refuses the start.
 void DosRemoveStaleCopy(const std::string& name);
 
-// One contest is open in one process at a time: a lock on NAME.LCK, which
-// goes with the process that held it (the file goes at an orderly end; one
-// left by a killed run blocks nothing). False when another process holds
-// it. In a folder where no lock file can be made nothing can be written
-// either, and the contest opens unlocked.
+// One contest is open in one process at a time: a lock on NAME.LCK, the
+// sign others see, and on NAME.LOG itself; the locks go with the process
+// that held them (NAME.LCK goes at an orderly end; one left by a killed run
+// blocks nothing). False when another process holds either. Where no
+// NAME.LCK can be made, NAME.LOG alone holds the lock (made empty when
+// there is none); where neither can be locked, the start is refused.
 bool DosLockContest(const std::string& name);
 void DosUnlockContest();
 
-// Test hooks. Every file operation (open, stat, read, write, sync, truncate,
-// rename, close, remove) is counted in `operations`; the one numbered
-// `failAt` (from 1; 0 for none) fails with errno `error`, a failing write
-// after half of its bytes have landed. Writes of `failFile` stop after
-// `failAfterBytes` bytes.
+// Test hooks. Every file system call (open, stat, folder scan, read, write,
+// sync, truncate, rename, lock, close, remove) is counted in `operations`;
+// the one numbered `failAt` (from 1; 0 for none) fails with errno `error`,
+// and so does every later one when `persists`, and the one numbered
+// `failAgainAt`. A failing write fails after half of its bytes have landed.
+// Writes of `failFile` stop after `failAfterBytes` bytes.
 struct DosFaultPlan {
     std::string failFile;
     std::size_t failAfterBytes = 0;
     long failAt = 0;
+    bool persists = false;
+    long failAgainAt = 0;
     int error = 0;
     long operations = 0;
 };

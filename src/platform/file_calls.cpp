@@ -2,6 +2,7 @@
 #include "platform/file_calls.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,12 +13,13 @@ DosFaultPlan DosFaults;
 
 namespace {
 
-// Counts the call; true when it is the one planned to fail (errno is set).
+// Counts the call; true when it is one planned to fail (errno is set).
 bool Strikes() {
-    ++DosFaults.operations;
-    if (DosFaults.failAt == 0 || DosFaults.operations != DosFaults.failAt) return false;
-    errno = DosFaults.error;
-    return true;
+    const long n = ++DosFaults.operations;
+    const long at = DosFaults.failAt;
+    const bool hit = at != 0 && (n == at || (DosFaults.persists && n > at) || n == DosFaults.failAgainAt);
+    if (hit) errno = DosFaults.error;
+    return hit;
 }
 
 } // namespace
@@ -36,6 +38,8 @@ int CountedClose(int fd) {
 int CountedFstat(int fd, struct stat* info) { return Strikes() ? -1 : fstat(fd, info); }
 
 int CountedLstat(const char* path, struct stat* info) { return Strikes() ? -1 : lstat(path, info); }
+
+int CountedStat(const char* path, struct stat* info) { return Strikes() ? -1 : stat(path, info); }
 
 ssize_t CountedRead(int fd, void* data, std::size_t size) { return Strikes() ? -1 : read(fd, data, size); }
 
@@ -68,3 +72,26 @@ int CountedFtruncate(int fd, off_t size) { return Strikes() ? -1 : ftruncate(fd,
 int CountedRename(const char* from, const char* to) { return Strikes() ? -1 : rename(from, to); }
 
 int CountedUnlink(const char* path) { return Strikes() ? -1 : unlink(path); }
+
+int CountedFlock(int fd, int operation) { return Strikes() ? -1 : flock(fd, operation); }
+
+int CountedStatvfs(const char* path, struct statvfs* info) { return Strikes() ? -1 : statvfs(path, info); }
+
+DIR* CountedOpendir(const char* path) { return Strikes() ? nullptr : opendir(path); }
+
+dirent* CountedReaddir(DIR* dir) {
+    if (Strikes()) return nullptr;
+    errno = 0;
+    return readdir(dir);
+}
+
+int CountedClosedir(DIR* dir) {
+    if (Strikes()) {
+        closedir(dir);
+        errno = DosFaults.error;
+        return -1;
+    }
+    return closedir(dir);
+}
+
+char* CountedGetcwd(char* buffer, std::size_t size) { return Strikes() ? nullptr : getcwd(buffer, size); }

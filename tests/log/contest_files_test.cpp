@@ -126,32 +126,49 @@ TEST_F(ContestFilesTest, TheLockIsHeldForTheRunAndGivenBackAtItsEnd) {
     EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 66u);
 }
 
+// Whatever an interrupted run left as NAME.new or as the journal NAME.LOG.jnl
+// (a file, a link, a FIFO) goes at the start, a link itself and never what
+// it leads to, so that the quit can write its new files; a folder there
+// refuses the start and is named.
 TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowed) {
-    for (const char* name : {"TEST.PAR.new", "TEST.LOG.new", "test.adi.new"}) WriteFileBytes(name, "half a file");
     WriteFileBytes("OTHER.LOG.new", "another contest's");
     WriteFileBytes("victim", "precious");
-    std::filesystem::create_symlink("victim", "TEST.CBR.new");
     EXPECT_EQ(RunHeadless({"TEST"}, "dl1abc<Enter><Enter>7<Enter>"), ScriptRanDry);
-    EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.CBR.new", "TEST.LCK", "TEST.LOG",
-                                                     "TEST.PAR", "ZOVIDA.DAT", "victim"}));
-    // A replace meets the link, refuses it and leaves its target alone.
-    EXPECT_EQ(RunHeadless({"TEST"}, "PRINTLOG<Enter>rig<Enter>ant<Enter>SP9XYZ<Enter>club<Enter>me@x.org<Enter>"), 5);
-    EXPECT_EQ(RunErrorReport, "Runtime error 5 at WriteCabrillo (TEST.CBR)");
-    EXPECT_EQ(ReadFileBytes("victim"), "precious");
-    EXPECT_TRUE(std::filesystem::is_symlink("TEST.CBR.new"));
-    EXPECT_FALSE(FileThere("TEST.CBR"));
-    // And so for every file that is replaced.
-    for (const char* stale : {"TEST.LOG.new", "TEST.PAR.new", "TEST.ADI.new"}) {
-        SCOPED_TRACE(stale);
-        std::filesystem::create_symlink("victim", stale);
-        const int code = std::string(stale) == "TEST.ADI.new" ? RunHeadless({"TEST"}, "ADIF<Enter>")
-                                                               : RunHeadless({"TEST"}, "<Alt-X>y");
-        EXPECT_EQ(code, 5);
-        EXPECT_EQ(ReadFileBytes("victim"), "precious");
-        EXPECT_FALSE(std::filesystem::is_symlink(std::string(stale).substr(0, 8)));
-        std::filesystem::remove(stale);
+    const std::string log = ReadFileBytes("TEST.LOG");
+    for (const char* stale : {"TEST.LOG.new", "TEST.PAR.new", "test.adi.new", "TEST.CBR.new", "TEST.LOG.jnl"}) {
+        for (const char* kind : {"file", "link", "dangling link", "FIFO"}) {
+            SCOPED_TRACE(std::string(stale) + " " + kind);
+            const std::string k = kind;
+            if (k == "file") WriteFileBytes(stale, "half a file");
+            if (k == "link") std::filesystem::create_symlink("victim", stale);
+            if (k == "dangling link") std::filesystem::create_symlink("gone", stale);
+            if (k == "FIFO") {
+                ASSERT_EQ(mkfifo(stale, 0644), 0);
+            }
+            EXPECT_EQ(RunHeadless({"TEST"}, "ADIF<Enter><Alt-X>y"), 0) << RunErrorReport;
+            EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.ADI", "TEST.LOG", "TEST.PAR",
+                                                             "ZOVIDA.DAT", "victim"}));
+            EXPECT_EQ(ReadFileBytes("victim"), "precious");
+            EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
+            std::remove("TEST.ADI");
+        }
     }
-    EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 66u);
+    ASSERT_EQ(mkdir("TEST.LOG.new", 0755), 0);
+    const std::string par = ReadFileBytes("TEST.PAR");
+    EXPECT_EQ(RunHeadless({"TEST"}, "<Alt-X>y"), 2);
+    EXPECT_EQ(RunErrorReport, "ravnlog: TEST.LOG.new is a folder, where the new copy of TEST.LOG is written "
+                              "whenever it is saved whole; move it away first");
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.LOG", "TEST.LOG.new", "TEST.PAR",
+                                                     "ZOVIDA.DAT", "victim"}));
+    EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
+    EXPECT_EQ(ReadFileBytes("TEST.PAR"), par);
+    rmdir("TEST.LOG.new");
+    // So for the journal of an edit.
+    ASSERT_EQ(mkdir("TEST.LOG.jnl", 0755), 0);
+    EXPECT_EQ(RunHeadless({"TEST"}, "<Alt-X>y"), 2);
+    EXPECT_EQ(RunErrorReport, "ravnlog: TEST.LOG.jnl is a folder, where a record of TEST.LOG is kept while it is "
+                              "rewritten; move it away first");
+    EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
 }
 
 // A FIFO would block an open for reading until a writer came; a folder or a

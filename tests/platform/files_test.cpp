@@ -30,6 +30,40 @@ TEST_F(FilesTest, NamesAreFoundWithoutRegardToCase) {
     EXPECT_FALSE(FileThere("test.par"));
 }
 
+// Only a name found absent is absent: a lookup that fails otherwise ends
+// the run naming the file, for the file may well be there (a contest once
+// opened empty over a stored log after two such errors).
+TEST_F(FilesTest, ALookupThatFailsIsNoAbsentFile) {
+    WriteFileBytes("TEST.LOG", "stored");
+    static std::string Name;
+    static bool Found;
+    const struct {
+        const char* name;
+        long failAt; // 1: the name's lstat; 2: the folder's scan for another spelling
+        int error;
+        int code; // 0: the lookup went on
+    } cases[] = {
+        {"TEST.LOG", 1, ENOENT, 0}, {"TEST.LOG", 1, ENOTDIR, 0}, {"TEST.LOG", 1, EIO, 100},
+        {"TEST.LOG", 1, EACCES, 5}, {"TEST.LOG", 1, ENOMEM, 100}, {"test.log", 2, EIO, 100},
+        {"test.log", 2, EACCES, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " errno " + std::to_string(c.error));
+        DosFaults = DosFaultPlan{};
+        DosFaults.failAt = c.failAt;
+        DosFaults.error = c.error;
+        Name = c.name;
+        Found = false;
+        EXPECT_EQ(ExitCodeOf([] { Found = DosFileExists(Name); }), c.code);
+        if (c.code == 0) {
+            EXPECT_TRUE(Found); // found under the name the folder scan gave
+        } else {
+            EXPECT_EQ(RunErrorReport, "Runtime error " + std::to_string(c.code) + " at FindFile (" + c.name + ")");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes("TEST.LOG"), "stored");
+}
+
 TEST_F(FilesTest, SearchMatchesDosWildcards) {
     for (const char* name : {"A.PAR", "bb.par", "C.LOG", "D.PARX"}) WriteFileBytes(name, "");
     DosSearch search;
@@ -95,14 +129,16 @@ long RecordIndex = 0;
 
 // Every file operation of a record write fails in turn, with every kind of
 // error: the file is as it was (or absent, when the write was to make it),
-// unless the record had already been synced when the close or the sync of
-// the folder failed.
+// unless the record had already been synced when the close, the removal of
+// the journal or the sync of the folder failed. What the next start finds
+// is the same, with no journal left.
 TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
     const struct {
         const char* name;
         std::string before; // "-": no file
         long index;
-    } cases[] = {{"append", "aaaabbbb", 2}, {"in place", "aaaabbbbcccc", 1}, {"first", "-", 0}};
+        long afterSync; // operations after the record's sync
+    } cases[] = {{"append", "aaaabbbb", 2, 1}, {"in place", "aaaabbbbcccc", 1, 2}, {"first", "-", 0, 4}};
     const struct {
         int error;
         int code;
@@ -117,8 +153,7 @@ TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
         DosWriteRecord("L.LOG", c.index, "XXXX", 4, "SaveEntry");
         const std::string after = ReadFileBytes("L.LOG");
         const long operations = DosFaults.operations;
-        // The last operations: sync, close, and for a new file the folder's sync.
-        const long synced = operations - (c.before == "-" ? 2 : 1);
+        const long synced = operations - c.afterSync;
         for (long n = 1; n <= operations; ++n) {
             for (const auto& e : errors) {
                 SCOPED_TRACE(std::string(c.name) + " operation " + std::to_string(n) + " errno " + std::to_string(e.error));
@@ -126,11 +161,24 @@ TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
                 DosFaults.failAt = n;
                 DosFaults.error = e.error;
                 RecordIndex = c.index;
-                EXPECT_EQ(ExitCodeOf([] { DosWriteRecord("L.LOG", RecordIndex, "XXXX", 4, "SaveEntry"); }), e.code);
-                EXPECT_EQ(RunErrorReport, "Runtime error " + std::to_string(e.code) + " at SaveEntry (L.LOG)");
-                if (n <= synced && c.before == "-") EXPECT_FALSE(FileThere("L.LOG"));
-                else if (n <= synced) EXPECT_EQ(ReadFileBytes("L.LOG"), c.before);
-                else EXPECT_EQ(ReadFileBytes("L.LOG"), after);
+                const int code = ExitCodeOf([] { DosWriteRecord("L.LOG", RecordIndex, "XXXX", 4, "SaveEntry"); });
+                // A fault passed over (the close of a folder read, a folder
+                // this user may not read for its sync) leaves the record written.
+                if (code != 0) {
+                    EXPECT_EQ(code, e.code);
+                    EXPECT_EQ(RunErrorReport.rfind("Runtime error " + std::to_string(code) + " at SaveEntry (L.LOG", 0),
+                              0u)
+                        << RunErrorReport;
+                }
+                for (const bool restarted : {false, true}) {
+                    SCOPED_TRACE(restarted ? "at the next start" : "after the error");
+                    if (code == 0 || n > synced) EXPECT_EQ(ReadFileBytes("L.LOG"), after);
+                    else if (c.before == "-") EXPECT_FALSE(FileThere("L.LOG"));
+                    else EXPECT_EQ(ReadFileBytes("L.LOG"), c.before);
+                    DosFaults = DosFaultPlan{};
+                    DosFinishRecordWrites("L.LOG");
+                }
+                EXPECT_FALSE(FileThere("L.LOG.jnl"));
             }
         }
     }
@@ -162,10 +210,15 @@ TEST_F(FilesTest, AFailedReplaceLeavesTheOldFileAndNoTemporaryCopy) {
             prepare();
             DosFaults.failAt = n;
             DosFaults.error = error;
-            EXPECT_EQ(ExitCodeOf([] { DosReplaceFile("T.PAR", "new and longer", "WriteStationParams"); }),
-                      error == EACCES ? 5 : 101);
-            // Only the folder's sync comes after the rename.
-            EXPECT_EQ(ReadFileBytes("T.PAR"), n < operations ? "old" : "new and longer");
+            const int code = ExitCodeOf([] { DosReplaceFile("T.PAR", "new and longer", "WriteStationParams"); });
+            // Only the folder's open, sync and close come after the rename;
+            // a fault in its close, or a folder this user may not read,
+            // passes.
+            const bool renamed = n > operations - 3;
+            if (!renamed || code != 0) {
+                EXPECT_EQ(code, error == EACCES ? 5 : 101);
+            }
+            EXPECT_EQ(ReadFileBytes("T.PAR"), renamed ? "new and longer" : "old");
             EXPECT_FALSE(FileThere("T.PAR.new"));
         }
     }
@@ -186,7 +239,7 @@ TEST_F(FilesTest, TemporaryCopiesAreMadeNewAndNeverThroughALink) {
         if (k == "folder") mkdir("T.PAR.new", 0755);
         if (k == "FIFO") mkfifo("T.PAR.new", 0644);
         EXPECT_EQ(ExitCodeOf([] { DosReplaceFile("T.PAR", "newer", "Write"); }), 5);
-        EXPECT_EQ(RunErrorReport, "Runtime error 5 at Write (T.PAR)");
+        EXPECT_EQ(RunErrorReport, "Runtime error 5 at Write (T.PAR.new)");
         EXPECT_EQ(ReadFileBytes("T.PAR"), "new");
         EXPECT_EQ(ReadFileBytes("victim"), "precious");
         EXPECT_FALSE(FileThere("gone"));
