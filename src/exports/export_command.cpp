@@ -13,11 +13,7 @@
 #include "scoring/call_checks.h"
 #include "scoring/statistics.h"
 
-void RunExportCommand(const std::string& kind, const std::string& contest) {
-    SettleContest(NamedContest(contest));
-
-    // The same road as start-up: counters cleared, slots numbered, the
-    // parameters read, the stored entries counted in.
+void ReadStoredContest() {
     ClearScoring();
     AllocateLog();
     ReadStationParams();
@@ -28,6 +24,18 @@ void RunExportCommand(const std::string& kind, const std::string& contest) {
     // Drawing the panel (into video memory nobody shows) sets the totals
     // exactly as the claimed score on the screen would have them.
     ShowStatistics(Log.NextIndex - 1);
+}
+
+void WarnOfUnloadedEntries(const char* missingFrom) {
+    if (Log.OverflowRecords.empty()) return;
+    const std::size_t left = Log.OverflowRecords.size() / sizeof(QsoRecord);
+    std::fprintf(stderr, "ravnlog: log full: %zu %s on disk not %s\n", left, left == 1 ? "entry" : "entries",
+                 missingFrom);
+}
+
+void RunExportCommand(const std::string& kind, const std::string& contest) {
+    SettleContest(NamedContest(contest));
+    ReadStoredContest();
 
     std::string written;
     if (kind == "cabrillo") {
@@ -40,11 +48,6 @@ void RunExportCommand(const std::string& kind, const std::string& contest) {
     }
     std::fputs((written + "\n").c_str(), stdout);
     std::fflush(stdout);
-    // The screen shows "log full (+N on disk)" at start-up; a script gets the
-    // same news here, since the file it asked for lacks those entries.
-    if (!Log.OverflowRecords.empty()) {
-        const std::size_t left = Log.OverflowRecords.size() / sizeof(QsoRecord);
-        std::fprintf(stderr, "ravnlog: log full: %zu %s on disk not exported\n", left, left == 1 ? "entry" : "entries");
-    }
+    WarnOfUnloadedEntries("exported");
     DosExit(0);
 }

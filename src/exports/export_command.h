@@ -7,3 +7,11 @@
 // panel would, writes CONTEST.CBR (empty dialog answers) or CONTEST.ADI,
 // prints the file's name and ends with exit code 0 through DosExit.
 [[noreturn]] void RunExportCommand(const std::string& kind, const std::string& contest);
+
+// The settled contest read by the road of start-up: counters cleared, slots
+// numbered, the parameters read, the stored entries counted in, and the
+// totals set as the statistics panel has them.
+void ReadStoredContest();
+// A script gets the news the screen shows as "log full (+N on disk)":
+// "ravnlog: log full: N entries on disk not <missingFrom>" on stderr.
+void WarnOfUnloadedEntries(const char* missingFrom);

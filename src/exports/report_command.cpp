@@ -2,16 +2,13 @@
 // it, its numbers taken and the page written whole as CONTEST.HTM.
 #include <cstdio>
 
+#include "exports/export_command.h"
 #include "exports/report.h"
 #include "log/contest_files.h"
-#include "log/log_table.h"
 #include "log/qso_record.h"
-#include "log/station_params.h"
 #include "platform/data_files.h"
 #include "platform/dos.h"
-#include "scoring/call_checks.h"
 #include "scoring/prefix_table.h"
-#include "scoring/statistics.h"
 
 namespace {
 
@@ -31,23 +28,13 @@ void RunReportCommand(const std::string& contest) {
     // fine, read as it stands on disk.
     SettleContestForReading(NamedContest(contest));
     CopyProvinceTable();
-    ClearScoring();
-    AllocateLog();
-    ReadStationParams();
-    if (DosFileExists(Files.LogFileName)) {
-        LoadLog();
-        CountLog();
-    }
-    ShowStatistics(Log.NextIndex - 1);
+    ReadStoredContest();
     LoadAnyPrefixList();
 
     const std::string name = Files.ContestName + ".HTM";
     DosReplaceFile(name, ReportPage(ComputeReportFigures()), "WriteReport");
     std::fputs((name + "\n").c_str(), stdout);
     std::fflush(stdout);
-    if (!Log.OverflowRecords.empty()) {
-        const std::size_t left = Log.OverflowRecords.size() / sizeof(QsoRecord);
-        std::fprintf(stderr, "ravnlog: log full: %zu entries on disk not in the report\n", left);
-    }
+    WarnOfUnloadedEntries("in the report");
     DosExit(0);
 }
