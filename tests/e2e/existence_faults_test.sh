@@ -7,10 +7,7 @@
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
-if ! command -v strace >/dev/null 2>&1 || ! strace -o /dev/null true 2>/dev/null; then
-  echo "skipped: strace is missing or may not trace here"
-  exit 0
-fi
+strace_require
 write_contest
 ravnlog_start --status
 for call in dl1aaa dl2bbb dl3ccc dl4ddd dl5eee; do tmux_send "$call" Enter Enter "7" Enter; done

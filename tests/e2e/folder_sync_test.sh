@@ -5,10 +5,7 @@
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
-if ! command -v strace >/dev/null 2>&1 || ! strace -o /dev/null true 2>/dev/null; then
-  echo "skipped: strace is missing or may not trace here"
-  exit 0
-fi
+strace_require
 write_contest
 folder=$(cd "$work" && pwd -P)
 tmux_start "bash --norc -c 'cd $work && exec strace -f -y -e trace=openat,fsync -o $work/trace.txt $BUILD/ravnlog TEST'"

@@ -54,6 +54,17 @@ tmux_require() {
   fi
 }
 
+# True where strace is there and may trace (some containers forbid ptrace).
+can_strace() { command -v strace >/dev/null 2>&1 && strace -o /dev/null true 2>/dev/null; }
+
+# Ends a test that needs strace with a note where it cannot run.
+strace_require() {
+  if ! can_strace; then
+    echo "skipped: strace is missing or may not trace here"
+    exit 0
+  fi
+}
+
 # tmux_start COMMAND [TERM]: a detached 80 x 25 session running COMMAND.
 tmux_start() {
   local term=${2:-xterm-256color}

@@ -11,7 +11,6 @@ write_contest
 # files) the lock on TEST.LOG alone keeps a second run off; strace makes the
 # lock file's open fail as such a folder would.
 folder=$(cd "$work" && pwd -P)
-can_strace() { command -v strace >/dev/null 2>&1 && strace -o /dev/null true 2>/dev/null; }
 no_lock_file="strace -o /dev/null -P $folder/TEST.LCK -e inject=openat:error=ENOSPC"
 prefix=""
 
