@@ -30,7 +30,7 @@ wait_until 10 file_filled "$work/exit.status" || {
 grep -q "INJECTED" "$work/trace.txt" || fail "no lookup of TEST.LOG failed: $(cat "$work/trace.txt")"
 status=$(cat "$work/exit.status")
 [ "$status" = 100 ] || fail "exit status $status, not 100: $(tmux_capture)"
-tmux_capture | grep -q "Runtime error 100 at LockContest (TEST.LOG)" || fail "the error was not shown: $(tmux_capture)"
+tmux_wait_for "Runtime error 100 at LockContest (TEST.LOG)" 5 || fail "the error was not shown: $(tmux_capture)"
 cmp -s "$work/TEST.LOG" "$work/five.LOG" || fail "TEST.LOG changed"
 cmp -s "$work/TEST.PAR" "$work/before.PAR" || fail "TEST.PAR changed"
 echo "ok"
