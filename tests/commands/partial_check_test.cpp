@@ -118,4 +118,57 @@ TEST_F(KnownPanelTest, ADamagedDatabaseNeverStopsTheLogging) {
     EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 4 * sizeof(QsoRecord));
 }
 
+// Fields edited as the editor edits them (characters added, inserted and
+// taken away anywhere, the entry under the cursor holding the text), over
+// random logs changed between the fields: the narrowed answer is the one a
+// plain scan of the log gives.
+TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) {
+    ResetProgramState();
+    HeadlessStart(DefaultStartUtc());
+    AllocateLogSlots(200);
+    std::mt19937 random(19);
+    const std::string alphabet = "AB1";
+    const auto randomChar = [&] { return alphabet[random() % alphabet.size()]; };
+    const auto randomCall = [&] {
+        std::string call;
+        for (int i = 0, n = 1 + static_cast<int>(random() % 7); i < n; ++i) call += randomChar();
+        return call;
+    };
+    Log.NextIndex = 1;
+    for (int field = 0; field < 300; ++field) {
+        // Between two fields the log grows and old entries change.
+        for (int i = 0, n = static_cast<int>(random() % 8); i < n && Log.NextIndex < 200; ++i)
+            LogEntry(Log.NextIndex++).Call = randomCall();
+        for (int i = 0, n = static_cast<int>(random() % 3); i < n && Log.NextIndex > 1; ++i)
+            LogEntry(1 + static_cast<int>(random() % (Log.NextIndex - 1))).Call = randomCall();
+        Log.CursorIndex = 1 + static_cast<int>(random() % Log.NextIndex);
+        MakeLogWindowCurrent();
+        ForgetPartialCheck();
+        std::string text = LogEntry(Log.CursorIndex).Call.str();
+        for (int key = 0; key < 25; ++key) {
+            const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+            switch (random() % 4) {
+            case 0:
+            case 1:
+                if (text.size() < 14) text += randomChar();
+                break;
+            case 2:
+                if (text.size() < 14) text.insert(at, 1, randomChar());
+                break;
+            default:
+                if (!text.empty()) text.erase(std::min(at, text.size() - 1), 1);
+            }
+            LogEntry(Log.CursorIndex).Call = text;
+            if (text.size() <= 2) continue;
+            PartialCheck(text);
+            std::vector<std::string> expected;
+            for (int j = 1; j < Log.NextIndex && expected.size() < 28; ++j)
+                if (j != Log.CursorIndex && LogEntry(j).Call.view().find(text) != std::string_view::npos)
+                    expected.push_back("L " + LogEntry(j).Call.str());
+            ASSERT_EQ(Cells(), expected) << "field " << field << " key " << key << " text " << text;
+        }
+    }
+    ReleaseLog();
+}
+
 } // namespace
