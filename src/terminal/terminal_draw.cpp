@@ -180,7 +180,7 @@ void MoveTo(int row, int column) {
             return;
         }
         if (Term.caps.cursorForward != nullptr) {
-            Put(tiparm(Term.caps.cursorForward, gap));
+            PutFormatted(Term.forwards[gap], Term.caps.cursorForward, gap);
             Term.atColumn = column;
             return;
         }
@@ -228,7 +228,7 @@ void DrawRow(int row) {
             MoveTo(row, column);
             SetPen(look, false);
             if (column + run == Columns && Term.caps.eraseToLineEnd != nullptr) Put(Term.caps.eraseToLineEnd);
-            else Put(tiparm(Term.caps.eraseChars, run));
+            else PutFormatted(Term.erasures[run], Term.caps.eraseChars, run);
             std::memcpy(drawn + 2 * column, cells + 2 * column, 2 * static_cast<std::size_t>(run));
             column += run;
             continue;
