@@ -45,11 +45,35 @@ struct PartialStep {
     std::array<int, PanelCells> matches{}; // of entries 1..scannedTo, in log order
 };
 
+// Which pairs of neighbouring characters a call holds, each pair hashed to
+// one of 64 bits: a call that lacks a bit of the text's cannot hold it.
+uint64_t PairBits(std::string_view call) {
+    uint64_t bits = 0;
+    for (std::size_t i = 0; i + 1 < call.size(); ++i) {
+        const uint32_t pair = static_cast<uint8_t>(call[i]) << 8 | static_cast<uint8_t>(call[i + 1]);
+        bits |= uint64_t{1} << ((pair * 0x9E3779B1u) >> 26);
+    }
+    return bits;
+}
+
 struct PartialCheckState {
     std::array<PartialStep, 15> steps; // one for each length of text at most
     int depth = 0;
+    // The pair bits of the log's calls, gathered once for a field: the log
+    // is read whole once, and each check then reads only the entries whose
+    // bits hold the text's.
+    bool pairsGathered = false;
+    int pairsNextIndex = 0; // of the log they were gathered from
+    std::array<uint64_t, MaxLogEntries + 2> pairs{};
 };
 PartialCheckState Partial;
+
+void GatherPairs() {
+    for (int j = 1; j < Log.NextIndex && j <= MaxLogEntries + 1; ++j)
+        Partial.pairs[j] = PairBits(LogEntry(j).Call.view());
+    Partial.pairsGathered = true;
+    Partial.pairsNextIndex = Log.NextIndex;
+}
 
 bool Contains(std::string_view call, std::string_view text) { return call.find(text) != std::string_view::npos; }
 
@@ -75,9 +99,12 @@ const PartialStep& LogMatches(std::string_view text) {
             if (LogEntry(before.matches[i]).Call.contains(text)) step.matches[step.count++] = before.matches[i];
         step.scannedTo = before.scannedTo;
     }
+    if (!Partial.pairsGathered || Partial.pairsNextIndex != Log.NextIndex) GatherPairs();
+    const uint64_t needed = PairBits(text);
     while (step.count < PanelCells && step.scannedTo < Log.NextIndex - 1) {
         const int j = ++step.scannedTo;
-        if (j != Log.CursorIndex && CallContains(LogEntry(j), text)) step.matches[step.count++] = j;
+        if ((Partial.pairs[j] & needed) == needed && j != Log.CursorIndex && CallContains(LogEntry(j), text))
+            step.matches[step.count++] = j;
     }
     Partial.depth = std::min(from + 1, static_cast<int>(Partial.steps.size()) - 1);
     Partial.steps[Partial.depth] = step;
@@ -91,7 +118,15 @@ void WriteInCell(int cell, std::string_view call) {
 
 } // namespace
 
-void ForgetPartialCheck() { Partial.depth = 0; }
+void ForgetPartialCheck() {
+    Partial.depth = 0;
+    Partial.pairsGathered = false;
+}
+
+void PreparePartialCheck() {
+    ForgetPartialCheck();
+    if (Log.NextIndex > 1) GatherPairs();
+}
 
 std::string PadTo14(std::string_view text) {
     std::string padded(text.substr(0, 14));

@@ -354,7 +354,7 @@ int EditField(int column, int row, int width, ShortString<14>& text) {
         Editor.CursorPos = 1;
         ShowEmptyField(field);
     }
-    ForgetPartialCheck();
+    PreparePartialCheck();
     for (;;) {
         const int result = CallFieldKey(field);
         // The known calls need no log.

@@ -15,11 +15,19 @@ namespace {
 constexpr int NoCode = -1;
 constexpr int MaxFound = 32; // more than the panel's 28 cells
 
-int CodeOf(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= '0' && c <= '9') return 26 + (c - '0');
-    return c == '/' ? 36 : NoCode;
-}
+// Character -> code (A-Z 0-25, 0-9 26-35, / 36), a small letter as its
+// capital, NoCode for the rest: a table, for the characters of a file come
+// in no order a branch could guess.
+constexpr std::array<int8_t, 256> Codes = [] {
+    std::array<int8_t, 256> codes{};
+    codes.fill(NoCode);
+    for (int c = 'A'; c <= 'Z'; ++c) codes[c] = codes[c - 'A' + 'a'] = static_cast<int8_t>(c - 'A');
+    for (int c = '0'; c <= '9'; ++c) codes[c] = static_cast<int8_t>(26 + c - '0');
+    codes['/'] = 36;
+    return codes;
+}();
+
+int CodeOf(char c) { return Codes[static_cast<uint8_t>(c)]; }
 
 // The trigram at the start of `at`, whose three characters are all codes.
 uint32_t TrigramAt(const char* at) {
@@ -49,7 +57,7 @@ bool KeepCalls(std::string& content, long& calls, long& skipped) {
         read = end + 1;
         if (first == last || content[first] == '#') continue;
         bool good = last - first <= KnownCallMaxLength;
-        for (std::size_t i = first; good && i < last; ++i) good = CodeOf(Upper(content[i])) != NoCode;
+        for (std::size_t i = first; good && i < last; ++i) good = CodeOf(content[i]) != NoCode;
         if (!good) {
             ++skipped;
             continue;
@@ -62,17 +70,26 @@ bool KeepCalls(std::string& content, long& calls, long& skipped) {
     return true;
 }
 
-// Calls `visit` with each distinct trigram of the call at `offset`.
+// Calls `visit` with each distinct trigram of each call and the call's
+// offset, the trigram rolled on from character to character.
 template <typename Visit>
-void ForEachTrigram(const std::string& calls, std::size_t offset, Visit visit) {
-    const std::size_t end = calls.find('\n', offset);
+void ForEachTrigram(const std::string& calls, Visit visit) {
     std::array<uint32_t, KnownCallMaxLength> seen{};
     std::size_t count = 0;
-    for (std::size_t at = offset; at + 3 <= end; ++at) {
-        const uint32_t trigram = TrigramAt(calls.data() + at);
+    std::size_t callStart = 0;
+    std::size_t length = 0;
+    uint32_t trigram = 0;
+    for (std::size_t at = 0; at < calls.size(); ++at) {
+        if (calls[at] == '\n') {
+            callStart = at + 1;
+            length = count = 0;
+            continue;
+        }
+        trigram = trigram % (37 * 37) * 37 + static_cast<uint32_t>(CodeOf(calls[at]));
+        if (++length < 3) continue;
         if (std::find(seen.begin(), seen.begin() + count, trigram) != seen.begin() + count) continue;
         seen[count++] = trigram;
-        visit(trigram);
+        visit(trigram, callStart);
     }
 }
 
@@ -80,16 +97,12 @@ void BuildIndex() {
     const std::string& calls = KnownCalls.Calls;
     std::vector<uint32_t>& start = KnownCalls.ListStart;
     start.assign(TrigramCount + 1, 0);
-    const auto eachCall = [&](auto visit) {
-        for (std::size_t offset = 0; offset < calls.size(); offset = calls.find('\n', offset) + 1)
-            ForEachTrigram(calls, offset, [&](uint32_t trigram) { visit(trigram, offset); });
-    };
-    eachCall([&](uint32_t trigram, std::size_t) { ++start[trigram + 1]; });
+    ForEachTrigram(calls, [&](uint32_t trigram, std::size_t) { ++start[trigram + 1]; });
     for (std::size_t t = 1; t <= TrigramCount; ++t) start[t] += start[t - 1];
     KnownCalls.Postings.resize(start[TrigramCount]);
     // Filling moves each list's start to its end, that is to the next
     // list's start; one shift puts them back.
-    eachCall([&](uint32_t trigram, std::size_t offset) {
+    ForEachTrigram(calls, [&](uint32_t trigram, std::size_t offset) {
         KnownCalls.Postings[start[trigram]++] = static_cast<uint32_t>(offset);
     });
     std::copy_backward(start.begin(), start.end() - 1, start.end());
