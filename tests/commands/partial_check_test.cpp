@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/call_lists.h"
+#include "commands/help.h"
 #include "console/log_window.h"
 #include "entry/startup.h"
 #include "log/log_table.h"
@@ -100,6 +101,16 @@ TEST_F(KnownPanelTest, AFullPanelOfLoggedCallsLeavesNoCellForKnownOnes) {
     ASSERT_EQ(cells.size(), 28u);
     for (const std::string& cell : cells) EXPECT_EQ(cell[0], 'L') << cell;
     EXPECT_EQ(cells.back(), "L DL1C28");
+}
+
+// The last help screen says what the colours mean, only where they show.
+TEST_F(KnownPanelTest, TheHelpSaysWhatTheColoursMeanWithADatabase) {
+    EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
+    EXPECT_NE(ScreenDump().find(KnownCallsHelp), std::string::npos) << ScreenDump();
+    EXPECT_LE(std::string(KnownCallsHelp).size(), 70u);
+    std::remove("master.scp");
+    EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
+    EXPECT_EQ(ScreenDump().find("light cyan"), std::string::npos);
 }
 
 TEST_F(KnownPanelTest, TheFirstStartUpLineCountsTheCallsAndTheSkippedLines) {
