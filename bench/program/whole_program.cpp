@@ -176,12 +176,13 @@ int main(int argc, char** argv) {
     Program plain = Spawn(run, folder);
     Program known = Spawn(run, scpFolder);
     Program floor = Spawn({floorBinary}, folder);
-    for (Program* program : {&plain, &known, &floor}) ReadUntilQuiet(*program, 60, 5000);
+    Program pollFloor = Spawn({floorBinary, "--ppoll"}, folder);
+    for (Program* program : {&plain, &known, &floor, &pollFloor}) ReadUntilQuiet(*program, 60, 5000);
     Contestants all;
-    all.programs = {&plain, &floor};
+    all.programs = {&plain, &floor, &pollFloor};
     if (withDatabase) all.programs.insert(all.programs.begin() + 1, &known);
     all.figures.resize(all.programs.size());
-    const std::size_t floorAt = all.programs.size() - 1;
+    const std::size_t floorAt = all.programs.size() - 2;
     all.calls = &calls;
     all.firstEntry = 1;
     all.lastEntry = TypedEntries / 2;
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
     const int echoKeys = all.turn - before;
     const long peakKb = StatusField(plain.pid, "VmHWM:");
     const long knownPeakKb = withDatabase ? StatusField(known.pid, "VmHWM:") : -1;
-    for (Program* program : {&plain, &known, &floor}) Stop(*program);
+    for (Program* program : {&plain, &known, &floor, &pollFloor}) Stop(*program);
     // Every typed entry is completed and on disk before the program ends.
     std::vector<TypedEntry> typedEntries;
     for (int i = 1; i <= TypedEntries; ++i) typedEntries.push_back(ContestEntry(LoggedEntries + i, calls));
@@ -236,6 +237,7 @@ int main(int argc, char** argv) {
 
     const std::array<Figures, KindCount>& ravn = all.figures[0];
     const std::array<Figures, KindCount>& base = all.figures[floorAt];
+    const std::array<Figures, KindCount>& pollBase = all.figures[floorAt + 1];
     const std::array<Figures, KindCount>* withCalls = withDatabase ? &all.figures[1] : nullptr;
     std::printf("\n  %-46s %-26s %s\n", "figure", "measured", "goal");
     std::printf("  CPU per key over the floor's (the same keys, in turn; floor: read a key, write it back)\n");
@@ -246,6 +248,9 @@ int main(int argc, char** argv) {
     Row("  with the database", withCalls ? Ratio((*withCalls)[EchoOnly], base[EchoOnly]) : "n/a", "<= 1.2x");
     Row("Enter that saves the entry", Ratio(ravn[Saving], base[Saving]), "(its fsync stays)");
     Row("  the floor's own key", Format("%.1f us", base[EchoOnly].cpuUs()), "");
+    Row("  a floor that waits in ppoll, as the program", Ratio(pollBase[EchoOnly], base[EchoOnly]), "");
+    Row("key that only echoes, over that floor", Ratio(ravn[EchoOnly], pollBase[EchoOnly]), "");
+    Row("character with the check, over that floor", Ratio(ravn[Checked], pollBase[Checked]), "");
     Row("peak RSS, 3000-entry log", Format("%.2f MiB", peakKb / 1024.0),
         "<= 3.0 MiB (bare ncursesw " + Format("%.2f MiB)", barePeakKb / 1024.0));
     Row("  with the database", withDatabase ? Format("+%.2f MiB", (knownPeakKb - peakKb) / 1024.0) : "n/a",
