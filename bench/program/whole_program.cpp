@@ -7,6 +7,7 @@
 // host's absolute figures move 3x in a day, their ratios hold. Each figure
 // is printed beside its goal. Usage:
 //   ravn_program_bench [RAVNLOG [FLOOR [BARE_NCURSES]]]
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,16 +32,19 @@ constexpr const char* DebianCalls = "/usr/share/hamradio-files/MASTER.SCP";
 
 enum KeyKind { EchoOnly, Checked, Saving, OtherKey, KindCount };
 
+// The CPU time of a kind of key is its median: a key that met a busy
+// moment of the host (a migration, another program's burst) does not count
+// more than one that did not.
 struct Figures {
     int keys = 0;
-    int64_t cpuNs = 0;
     uint64_t bytes = 0;
+    std::vector<double> cpuUsOfKeys;
     void add(const KeyCost& cost) {
         ++keys;
-        cpuNs += cost.cpuNs;
         bytes += cost.bytes;
+        cpuUsOfKeys.push_back(static_cast<double>(cost.cpuNs) / 1000);
     }
-    double cpuUs() const { return keys ? static_cast<double>(cpuNs) / keys / 1000 : 0; }
+    double cpuUs() const { return Median(cpuUsOfKeys); }
     double bytesPerKey() const { return keys ? static_cast<double>(bytes) / keys : 0; }
 };
 
@@ -131,7 +135,7 @@ std::string Format(const char* format, double value) {
 
 // "1.23x (45.6 us)": the program's CPU per key over the floor's.
 std::string Ratio(const Figures& program, const Figures& floor) {
-    if (program.keys == 0 || floor.cpuNs == 0) return "n/a";
+    if (program.keys == 0 || floor.cpuUs() <= 0) return "n/a";
     return Format("%.2fx", program.cpuUs() / floor.cpuUs()) + Format(" (%.1f us)", program.cpuUs());
 }
 
@@ -154,6 +158,13 @@ int main(int argc, char** argv) {
     const std::string binary = argc > 1 ? argv[1] : RAVN_BINARY_DIR "/ravnlog";
     const std::string floorBinary = argc > 2 ? argv[2] : RAVN_BINARY_DIR "/echo_floor";
     const std::string bare = argc > 3 ? argv[3] : RAVN_BINARY_DIR "/bare_ncurses";
+    // One CPU for the benchmark and every program it runs: the same core's
+    // speed and caches for each of them, whatever the host's other load does
+    // to the other cores.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
     char pattern[] = "/tmp/ravn-program-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     const std::string folder = pattern;
@@ -240,7 +251,8 @@ int main(int argc, char** argv) {
     const std::array<Figures, KindCount>& pollBase = all.figures[floorAt + 1];
     const std::array<Figures, KindCount>* withCalls = withDatabase ? &all.figures[1] : nullptr;
     std::printf("\n  %-46s %-26s %s\n", "figure", "measured", "goal");
-    std::printf("  CPU per key over the floor's (the same keys, in turn; floor: read a key, write it back)\n");
+    std::printf("  CPU per key (median) over the floor's (the same keys, in turn; floor: read a key, write it\n"
+                "  back)\n");
     Row("character with the partial check", Ratio(ravn[Checked], base[Checked]), "<= 1.3x");
     Row(("  with the " + std::to_string(databaseCalls) + "-call database").c_str(),
         withCalls ? Ratio((*withCalls)[Checked], base[Checked]) : "n/a", "<= 1.4x");
