@@ -7,7 +7,6 @@
 // host's absolute figures move 3x in a day, their ratios hold. Each figure
 // is printed beside its goal. Usage:
 //   ravn_program_bench [RAVNLOG [FLOOR [BARE_NCURSES]]]
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,13 +157,6 @@ int main(int argc, char** argv) {
     const std::string binary = argc > 1 ? argv[1] : RAVN_BINARY_DIR "/ravnlog";
     const std::string floorBinary = argc > 2 ? argv[2] : RAVN_BINARY_DIR "/echo_floor";
     const std::string bare = argc > 3 ? argv[3] : RAVN_BINARY_DIR "/bare_ncurses";
-    // One CPU for the benchmark and every program it runs: the same core's
-    // speed and caches for each of them, whatever the host's other load does
-    // to the other cores.
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    sched_setaffinity(0, sizeof one, &one);
     char pattern[] = "/tmp/ravn-program-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     const std::string folder = pattern;
