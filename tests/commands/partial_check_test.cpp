@@ -56,7 +56,7 @@ struct KnownPanelTest : ::testing::Test {
         WriteFileBytes("master.scp", Database);
     }
     void TearDown() override { ResetLogState(); }
-    int Run(const std::string& script, std::vector<std::string> args = {"TEST"}) {
+    int Run(const std::string& script, const std::vector<std::string>& args = {"TEST"}) {
         return RunHeadless(args, script);
     }
 };
