@@ -16,7 +16,6 @@
 #include "platform/dos.h"
 #include "platform/program_end.h"
 #include "platform/rig_link.h"
-#include "scoring/known_calls.h"
 #include "terminal/keys_diagnostic.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_console.h"
@@ -189,13 +188,12 @@ int main(int argc, char** argv) {
             std::fputs(Usage, stderr);
             return 2;
         }
-    // The folder's own database wins; one named here is read now, so that a
-    // file that cannot be used is refused before the screen is taken.
-    if (!scp.empty() && !DosFileExists(KnownCallsFileName))
-        if (const std::string problem = ReadKnownCalls(scp); !problem.empty()) {
-            std::fprintf(stderr, "ravnlog: the call database %s %s\n", scp.c_str(), problem.c_str());
-            return 2;
-        }
+    // Read now, so that a file that cannot be used is refused before the
+    // screen is taken.
+    if (const std::string problem = UseKnownCallsFile(scp); !problem.empty()) {
+        std::fprintf(stderr, "ravnlog: the call database %s %s\n", scp.c_str(), problem.c_str());
+        return 2;
+    }
     if (std::string error; !rig.empty() && !StartReceiverLink(rig, error)) {
         std::fprintf(stderr, "ravnlog: %s\n", error.c_str());
         return 2;

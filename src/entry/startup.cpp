@@ -148,6 +148,11 @@ void RunProgram(const std::vector<std::string>& args) {
     RunEntryLoop();
 }
 
+std::string UseKnownCallsFile(const std::string& path) {
+    if (path.empty() || DosFileExists(KnownCallsFileName)) return {};
+    return ReadKnownCalls(path);
+}
+
 void ResetProgramState() {
     ResetLogState();
     ResetLogWindowState();
