@@ -109,9 +109,13 @@ void BuildIndex() {
     start[0] = 0;
 }
 
+// A call is a few characters: a look at each costs less than a call of
+// memchr.
 std::string_view CallAt(uint32_t offset) {
-    const std::string_view calls = KnownCalls.Calls;
-    return calls.substr(offset, calls.find('\n', offset) - offset);
+    const char* const start = KnownCalls.Calls.data() + offset;
+    const char* end = start;
+    while (*end != '\n') ++end;
+    return {start, static_cast<std::size_t>(end - start)};
 }
 
 } // namespace
