@@ -61,6 +61,24 @@ int64_t ReadUntilQuiet(Program& program, int quietMs, int firstMs, uint64_t* byt
     }
 }
 
+int CountUpdates(Program& program, int durationMs, int gapMs, uint64_t* bytes) {
+    char buffer[65536];
+    int updates = 0;
+    int64_t last = -1;
+    const int64_t end = NowNs() + static_cast<int64_t>(durationMs) * 1000000;
+    while (NowNs() < end) {
+        pollfd in{program.master, POLLIN, 0};
+        if (poll(&in, 1, static_cast<int>(std::max<int64_t>(1, (end - NowNs()) / 1000000))) <= 0) continue;
+        const ssize_t got = read(program.master, buffer, sizeof buffer);
+        if (got <= 0) break;
+        const int64_t now = NowNs();
+        if (last < 0 || now - last >= static_cast<int64_t>(gapMs) * 1000000) ++updates;
+        last = now;
+        *bytes += static_cast<uint64_t>(got);
+    }
+    return updates;
+}
+
 void Stop(Program& program) {
     kill(program.pid, SIGTERM);
     char buffer[4096];

@@ -20,6 +20,9 @@ Program Spawn(const std::vector<std::string>& argv, const std::string& folder);
 // Reads what the program writes until it has been quiet for quietMs (after
 // at least one byte, waited for up to firstMs); the time of the last byte.
 int64_t ReadUntilQuiet(Program& program, int quietMs, int firstMs, uint64_t* bytes = nullptr);
+// Reads what the program writes for durationMs; the updates counted are the
+// bursts of output separated by a pause of at least gapMs.
+int CountUpdates(Program& program, int durationMs, int gapMs, uint64_t* bytes);
 // SIGTERM, then everything it still writes read until it is gone.
 void Stop(Program& program);
 

@@ -219,12 +219,17 @@ int main(int argc, char** argv) {
     while (NowNs() - idleStart < 10000000000LL) ReadUntilQuiet(program, 200, 200, &idleBytes);
     const double idleSeconds = static_cast<double>(NowNs() - idleStart) / 1e9;
     const long switches = StatusField(program.pid, "voluntary_ctxt_switches:") - switchesBefore;
+    // Ctrl-Home, three seconds at the slow pace and three at the fast one,
+    // then a key stops it.
     const int64_t scrollCpu = CpuNs(program.pid);
     uint64_t scrollBytes = 0;
-    const int64_t scrollStart = NowNs();
     if (write(program.master, "\x1b[1;5H", 6) < 0) return 1;
-    const int64_t scrollEnd = ReadUntilQuiet(program, 100, 5000, &scrollBytes);
-    const double scrollCpuMs = static_cast<double>(CpuNs(program.pid) - scrollCpu) / 1e6;
+    const int slowSteps = CountUpdates(program, 3000, 8, &scrollBytes);
+    const int fastSteps = CountUpdates(program, 3000, 6, &scrollBytes);
+    const double scrollCpuUs = static_cast<double>(CpuNs(program.pid) - scrollCpu) / 1e3;
+    if (write(program.master, "x", 1) < 0) return 1;
+    ReadUntilQuiet(program, 100, 1000);
+    const int scrollSteps = slowSteps + fastSteps;
     Stop(program);
 
     // Start-ups in turn, the order turning with each round.
@@ -274,10 +279,13 @@ int main(int argc, char** argv) {
         "<= 2");
     Row("terminal output while idle", Format("%.1f B/s", static_cast<double>(idleBytes) / idleSeconds),
         "<= 20 B/s");
-    Row("running scroll through 3000 (Ctrl-Home)",
-        Format("%.3f s", scrollEnd < 0 ? -1 : static_cast<double>(scrollEnd - scrollStart) / 1e9) + ", " +
-            Format("%.0f KB", static_cast<double>(scrollBytes) / 1000) + ", " + Format("%.0f ms CPU", scrollCpuMs),
-        "<= 300 KB");
+    Row("running scroll (Ctrl-Home), steps a second",
+        Format("%.1f", slowSteps / 3.0) + ", after 3 s " + Format("%.1f", fastSteps / 3.0),
+        "about 30, then 60 (a held arrow key)");
+    Row("  bytes and CPU per step",
+        Format("%.0f B", scrollSteps > 0 ? static_cast<double>(scrollBytes) / scrollSteps : -1) + ", " +
+            Format("%.0f us", scrollSteps > 0 ? scrollCpuUs / scrollSteps : -1),
+        "<= 500 B");
     Row("typed entries in the .LOG, in order",
         std::to_string(logged.matching) + " and " + std::to_string(knownLogged.matching) + " of " +
             std::to_string(TypedEntries),
