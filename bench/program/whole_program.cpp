@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
     before = all.turn;
     const SyscallCount echoCalls = CountSyscalls(plain.pid, folder, TypeEchoKeys, &all);
     const int echoKeys = all.turn - before;
-    const long peakKb = StatusField(plain.pid, "VmHWM:");
+    // The database's memory: the two programs after the same keys.
+    const long typedPeakKb = StatusField(plain.pid, "VmHWM:");
     const long knownPeakKb = withDatabase ? StatusField(known.pid, "VmHWM:") : -1;
     for (Program* program : {&plain, &known, &floor, &pollFloor}) Stop(*program);
     // Every typed entry is completed and on disk before the program ends.
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
     if (write(program.master, "x", 1) < 0) return 1;
     ReadUntilQuiet(program, 100, 1000);
     const int scrollSteps = slowSteps + fastSteps;
+    const long peakKb = StatusField(program.pid, "VmHWM:"); // started, idle, scrolled
     Stop(program);
 
     // Start-ups in turn, the order turning with each round.
@@ -260,10 +262,10 @@ int main(int argc, char** argv) {
     Row("  a floor that waits in ppoll, as the program", Ratio(pollBase[EchoOnly], base[EchoOnly]), "");
     Row("key that only echoes, over that floor", Ratio(ravn[EchoOnly], pollBase[EchoOnly]), "");
     Row("character with the check, over that floor", Ratio(ravn[Checked], pollBase[Checked]), "");
-    Row("peak RSS, 3000-entry log", Format("%.2f MiB", peakKb / 1024.0),
+    Row("peak RSS, 3000-entry log (idle, scrolled)", Format("%.2f MiB", peakKb / 1024.0),
         "<= 3.0 MiB (bare ncursesw " + Format("%.2f MiB)", barePeakKb / 1024.0));
-    Row("  with the database", withDatabase ? Format("+%.2f MiB", (knownPeakKb - peakKb) / 1024.0) : "n/a",
-        "<= +2 MiB");
+    Row("  with the database (after the same keys)",
+        withDatabase ? Format("+%.2f MiB", (knownPeakKb - typedPeakKb) / 1024.0) : "n/a", "<= +2 MiB");
     Row("start-up to the first full screen, 3000", Format("%.1f ms", startup),
         "<= bare + 1 ms (bare ncursesw " + Format("%.1f ms)", Median(bareStartups)));
     Row("  with the database", withDatabase ? Format("%+.1f ms", Median(knownStartups) - startup) : "n/a",
