@@ -93,14 +93,17 @@ const PartialStep& LogMatches(std::string_view text) {
     step.text = text;
     step.cursorIndex = Log.CursorIndex;
     step.nextIndex = Log.NextIndex;
-    if (from >= 0) {
-        const PartialStep& before = Partial.steps[from];
-        for (int i = 0; i < before.count; ++i)
-            if (LogEntry(before.matches[i]).Call.contains(text)) step.matches[step.count++] = before.matches[i];
-        step.scannedTo = before.scannedTo;
-    }
     if (!Partial.pairsGathered || Partial.pairsNextIndex != Log.NextIndex) GatherPairs();
     const uint64_t needed = PairBits(text);
+    if (from >= 0) {
+        const PartialStep& before = Partial.steps[from];
+        for (int i = 0; i < before.count; ++i) {
+            const int j = before.matches[i];
+            if ((Partial.pairs[j] & needed) == needed && LogEntry(j).Call.contains(text))
+                step.matches[step.count++] = j;
+        }
+        step.scannedTo = before.scannedTo;
+    }
     while (step.count < PanelCells && step.scannedTo < Log.NextIndex - 1) {
         const int j = ++step.scannedTo;
         if ((Partial.pairs[j] & needed) == needed && j != Log.CursorIndex && CallContains(LogEntry(j), text))

@@ -161,24 +161,39 @@ int FindKnownCalls(std::string_view text, std::span<const std::string_view> excl
     limit = std::min(limit, MaxFound);
     if (!KnownCalls.Loaded || text.size() < 3 || limit <= 0) return 0;
     if (std::any_of(text.begin(), text.end(), [](char c) { return CodeOf(c) == NoCode; })) return 0;
-    // Every call holding the text holds each of its trigrams: the shortest
-    // of their lists is the one to go through.
-    uint32_t shortest = 0;
-    uint32_t shortestLength = UINT32_MAX;
+    // Every call holding the text holds each of its trigrams: the calls in
+    // both of the two shortest lists are the ones to look at, found by
+    // going through the shortest and keeping step in the other (both are in
+    // file order), which reads far fewer calls than the shortest alone.
+    struct List {
+        uint32_t trigram = UINT32_MAX;
+        const uint32_t* begin = nullptr;
+        const uint32_t* end = nullptr;
+        std::size_t size() const { return static_cast<std::size_t>(end - begin); }
+    };
+    List shortest, second;
     for (std::size_t at = 0; at + 3 <= text.size(); ++at) {
         const uint32_t trigram = TrigramAt(text.data() + at);
-        const uint32_t length = KnownCalls.ListStart[trigram + 1] - KnownCalls.ListStart[trigram];
-        if (length < shortestLength) {
-            shortest = trigram;
-            shortestLength = length;
+        const List list{trigram, KnownCalls.Postings.data() + KnownCalls.ListStart[trigram],
+                        KnownCalls.Postings.data() + KnownCalls.ListStart[trigram + 1]};
+        if (trigram == shortest.trigram || trigram == second.trigram) continue; // the same one again
+        if (shortest.begin == nullptr || list.size() < shortest.size()) {
+            second = shortest;
+            shortest = list;
+        } else if (second.begin == nullptr || list.size() < second.size()) {
+            second = list;
         }
     }
-    const uint32_t* posting = KnownCalls.Postings.data() + KnownCalls.ListStart[shortest];
-    const uint32_t* const end = posting + shortestLength;
+    const uint32_t* other = second.begin;
     int beginning = 0;
     std::array<std::string_view, MaxFound> rest; // the calls holding it further in
     int further = 0;
-    for (; posting != end && beginning < limit; ++posting) {
+    for (const uint32_t* posting = shortest.begin; posting != shortest.end && beginning < limit; ++posting) {
+        if (other != nullptr) {
+            while (other != second.end && *other < *posting) ++other;
+            if (other == second.end) break;
+            if (*other != *posting) continue;
+        }
         const std::string_view call = CallAt(*posting);
         const std::size_t at = call.find(text);
         if (at == std::string_view::npos) continue;
