@@ -119,9 +119,9 @@ struct TerminalState {
     // Filled as they are first sent; untouched slots cost no memory.
     FormattedBytes addresses[Rows][Columns];
     FormattedBytes foregrounds[256];
+    FormattedBytes backgrounds[256];
     FormattedBytes forwards[Columns + 1]; // cursor forward by n, erase n characters
     FormattedBytes erasures[Columns + 1];
-    FormattedBytes backgrounds[256];
 };
 
 extern TerminalState Term;
