@@ -6,6 +6,8 @@ FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CONTEST ?=
 CONTEST_DIR ?= contest
+# The known-calls database make run copies into a contest folder without one.
+SCP_SOURCE ?= /usr/share/hamradio-files/MASTER.SCP
 BUILD_TYPE ?= Release
 # Extra cmake -D settings for every configure (the build tests use it).
 CMAKE_FLAGS ?=
@@ -44,10 +46,13 @@ build: deps
 	@cmake --build $(BUILD) -j$(JOBS) --target ravnlog
 
 # Starts the logger in contest/ (or CONTEST_DIR), with the shipped prefix
-# list copied in when it is not there yet.
+# list copied in when it is not there yet, and Debian's MASTER.SCP when it is
+# installed and the folder has none (in any case of its name).
 run: build
 	@mkdir -p "$(CONTEST_DIR)"
 	@if [ -f data/ZOVIDA.DAT ] && [ ! -f "$(CONTEST_DIR)/ZOVIDA.DAT" ]; then cp data/ZOVIDA.DAT "$(CONTEST_DIR)/"; fi
+	@if [ -f "$(SCP_SOURCE)" ] && ! ls -A "$(CONTEST_DIR)" | grep -qix master.scp; then \
+	  cp "$(SCP_SOURCE)" "$(CONTEST_DIR)/MASTER.SCP"; fi
 	@cd "$(CONTEST_DIR)" && "$(abspath $(BUILD))/ravnlog" $(CONTEST)
 
 test: test-deps

@@ -7,12 +7,15 @@ target_include_directories(ravn_bench PRIVATE tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(ravn_bench PRIVATE ravn benchmark::benchmark benchmark::benchmark_main)
 target_compile_definitions(ravn_bench PRIVATE RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-# The whole program in a pty, beside a bare ncursesw program as the yardstick.
+# The whole program in a pty, beside a floor that only echoes its keys and a
+# bare ncursesw program, the yardsticks of its keys and of its start-up.
 add_executable(bare_ncurses bench/program/bare_ncurses.cpp)
 target_link_libraries(bare_ncurses PRIVATE ${CURSES_LIBRARIES})
-add_executable(ravn_program_bench bench/program/whole_program.cpp bench/contest_log.cpp ${RAVN_BENCH_SUPPORT})
+add_executable(echo_floor bench/program/echo_floor.cpp)
+add_executable(ravn_program_bench bench/program/whole_program.cpp bench/program/pty_program.cpp
+  bench/contest_log.cpp ${RAVN_BENCH_SUPPORT})
 target_include_directories(ravn_program_bench PRIVATE tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(ravn_program_bench PRIVATE ravn util)
 target_compile_definitions(ravn_program_bench PRIVATE
   RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RAVN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-add_dependencies(ravn_program_bench ravnlog bare_ncurses)
+add_dependencies(ravn_program_bench ravnlog bare_ncurses echo_floor)

@@ -23,7 +23,7 @@
 namespace {
 
 const char* const Usage =
-    "Usage: ravnlog [--rig HOST[:PORT]] [CONTEST]\n"
+    "Usage: ravnlog [--rig HOST[:PORT]] [--scp FILE] [CONTEST]\n"
     "       ravnlog --export cabrillo|adif CONTEST\n"
     "       ravnlog --report CONTEST\n"
     "       ravnlog --repair CONTEST\n"
@@ -44,6 +44,9 @@ const char* const Usage =
     "  --rig HOST[:PORT]  follow the band and mode of the receiver behind a\n"
     "                     Hamlib rigctld at HOST (port 4532 unless given);\n"
     "                     also from RAVNLOG_RIG, which the option overrides\n"
+    "  --scp FILE  the known contest calls (a MASTER.SCP) shown beside the log's\n"
+    "              own while a call is typed, when the folder has no MASTER.SCP;\n"
+    "              also from RAVNLOG_SCP, which the option overrides\n"
     "  --keys      print the code of every key pressed (Ctrl-C ends)\n"
     "  --help      this text\n"
     "  --version   the version\n";
@@ -76,6 +79,22 @@ int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::ve
 void TakeNamedContest(const std::vector<std::string>& args) {
     const std::string name = NamedContest(args[0]);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
+}
+
+std::string FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Takes `option` and the value after it out of the arguments; false when
+// the value is missing.
+bool TakeOption(std::vector<std::string>& args, const char* option, std::string& value) {
+    const auto at = std::find(args.begin(), args.end(), option);
+    if (at == args.end()) return true;
+    if (at + 1 == args.end()) return false;
+    value = *(at + 1);
+    args.erase(at, at + 2);
+    return true;
 }
 
 const char* TermOrUnset() {
@@ -156,15 +175,11 @@ int main(int argc, char** argv) {
         }
         return RunWithoutScreen([](const std::vector<std::string>& a) { RunRepairCommand(a[1]); }, args);
     }
-    const char* rigFromEnvironment = std::getenv("RAVNLOG_RIG");
-    std::string rig = rigFromEnvironment != nullptr ? rigFromEnvironment : "";
-    if (const auto at = std::find(args.begin(), args.end(), "--rig"); at != args.end()) {
-        if (at + 1 == args.end()) {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-        rig = *(at + 1);
-        args.erase(at, at + 2);
+    std::string rig = FromEnvironment("RAVNLOG_RIG");
+    std::string scp = FromEnvironment("RAVNLOG_SCP");
+    if (!TakeOption(args, "--rig", rig) || !TakeOption(args, "--scp", scp)) {
+        std::fputs(Usage, stderr);
+        return 2;
     }
     // A mistyped option must not become a contest of that name.
     for (const std::string& arg : args)
@@ -173,6 +188,12 @@ int main(int argc, char** argv) {
             std::fputs(Usage, stderr);
             return 2;
         }
+    // Read now, so that a file that cannot be used is refused before the
+    // screen is taken.
+    if (const std::string problem = UseKnownCallsFile(scp); !problem.empty()) {
+        std::fprintf(stderr, "ravnlog: the call database %s %s\n", scp.c_str(), problem.c_str());
+        return 2;
+    }
     if (std::string error; !rig.empty() && !StartReceiverLink(rig, error)) {
         std::fprintf(stderr, "ravnlog: %s\n", error.c_str());
         return 2;

@@ -53,6 +53,7 @@ fi
 if [ "$mode" = --bench ]; then
   want libbenchmark-dev have_pkg libbenchmark-dev
   want strace           have_cmd strace          # system calls per key of the whole program
+  want hamradio-files   have_pkg hamradio-files  # the known-calls database of the whole program
 fi
 if [ "$mode" = --fuzz ]; then
   want clang              have_cmd clang++            # the compiler of libFuzzer

@@ -1,9 +1,11 @@
-// The yardstick of the whole-program benchmark: a bare ncursesw program
-// that paints a full 80 x 25 screen of coloured text, then echoes every
-// key it reads until q.
+// The yardstick of the whole-program benchmark's start-up and memory: a
+// bare ncursesw program that paints a full 80 x 25 screen of coloured text,
+// then echoes every key it reads until Ctrl-Q, a key no benchmark types.
 #include <curses.h>
 
 #include <clocale>
+
+constexpr int CtrlQ = 0x11;
 
 int main() {
     std::setlocale(LC_ALL, "");
@@ -18,7 +20,7 @@ int main() {
     }
     refresh();
     move(5, 10);
-    for (int key = getch(); key != 'q' && key != ERR; key = getch()) {
+    for (int key = getch(); key != CtrlQ && key != ERR; key = getch()) {
         addch(static_cast<chtype>(key) | COLOR_PAIR(2));
         refresh();
     }

@@ -4,6 +4,7 @@
 #include "console/edit_cursor.h"
 #include "console/popup.h"
 #include "platform/dos.h"
+#include "scoring/known_calls.h"
 
 // Code page 437 18h and 19h are the arrows at the end of lines 1 and 13.
 const char* const HelpText[32] = {
@@ -37,19 +38,23 @@ const char* const HelpText[32] = {
     "Tab                -  jump forward to next field", // 27
     "Alt-S              -  search CALL and #QSO field in the entire log", // 28
     "Alt-M              -  scren save", // 29
-    "", // 30
+    "", // 30: the colours of the partial check, with a known-calls database
     "Always newest version at:              man ravnlog", // 31
 };
+
+const char* const KnownCallsHelp = "Partial check: logged calls white, MASTER.SCP calls light cyan";
 
 namespace {
 
 constexpr int VisibleLines = 23;
 constexpr int LastTop = 31 - VisibleLines; // lines 9-31 on the last screen
+constexpr int KnownCallsLine = 30;
 
 void ShowHelpLines(int top) {
     ClrScr();
     for (int row = 1; row <= VisibleLines; ++row) {
         const char* line = HelpText[top + row];
+        if (top + row == KnownCallsLine && KnownCalls.Loaded) line = KnownCallsHelp;
         TextColor(line[0] == ' ' ? 11 : 14);
         GotoXY(6, row);
         WriteText(line);

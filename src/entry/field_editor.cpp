@@ -18,6 +18,7 @@
 #include "platform/dos.h"
 #include "platform/scan_codes.h"
 #include "scoring/call_checks.h"
+#include "scoring/known_calls.h"
 #include "scoring/statistics.h"
 
 namespace {
@@ -353,9 +354,12 @@ int EditField(int column, int row, int width, ShortString<14>& text) {
         Editor.CursorPos = 1;
         ShowEmptyField(field);
     }
+    PreparePartialCheck();
     for (;;) {
         const int result = CallFieldKey(field);
-        if (Editor.FieldChanged && Log.NextIndex > 1 && text.size() > 2) PartialCheck(text.view());
+        // The known calls need no log.
+        if (Editor.FieldChanged && (Log.NextIndex > 1 || KnownCalls.Loaded) && text.size() > 2)
+            PartialCheck(text.view());
         Editor.FieldChanged = false;
         if (result != EditPending) return result;
     }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commands/call_lists.h"
 #include "commands/clock.h"
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
@@ -20,6 +21,7 @@
 #include "platform/data_files.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
+#include "scoring/known_calls.h"
 #include "scoring/prefix_table.h"
 #include "scoring/statistics.h"
 
@@ -72,6 +74,24 @@ void WarnOfUnloadedRecords() {
     ShowLogWarning(" log full (+" + std::to_string(unloaded) + " on disk)");
 }
 
+// The folder's MASTER.SCP wins over one named by --scp or RAVNLOG_SCP (read
+// before the screen was taken); a damaged one is named and left out, and
+// the logging goes on without it.
+void LoadKnownCallsAtStart() {
+    if (DosFileExists(KnownCallsFileName)) {
+        const std::string name = DosDiskName(KnownCallsFileName);
+        if (const std::string problem = ReadKnownCalls(name); !problem.empty()) {
+            WriteText(name + " " + problem + "; not used");
+            WriteLn();
+            return;
+        }
+    }
+    if (KnownCalls.Loaded) {
+        WriteText(KnownCallsSummary());
+        WriteLn();
+    }
+}
+
 } // namespace
 
 void RunProgram(const std::vector<std::string>& args) {
@@ -83,6 +103,7 @@ void RunProgram(const std::vector<std::string>& args) {
     ClrScr();
     ClearScoring();
     AllocateLog(); // it sets LogCapacity: no free-memory measure exists here
+    LoadKnownCallsAtStart();
     // The folder's own list wins; without one the installed list is used,
     // and the first start-up line names it.
     std::string prefixFile = PrefixFileName;
@@ -127,11 +148,18 @@ void RunProgram(const std::vector<std::string>& args) {
     RunEntryLoop();
 }
 
+std::string UseKnownCallsFile(const std::string& path) {
+    if (path.empty() || DosFileExists(KnownCallsFileName)) return {};
+    return ReadKnownCalls(path);
+}
+
 void ResetProgramState() {
     ResetLogState();
     ResetLogWindowState();
     ResetEditorState();
     ResetPrefixTable();
+    ResetKnownCalls();
+    ForgetPartialCheck();
     ResetScoring();
     ResetStatistics();
     ResetCommandState();

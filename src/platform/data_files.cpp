@@ -2,11 +2,13 @@
 // and from the prefix the build was configured for.
 #include "platform/data_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "data_dir.h"
 #include "platform/file_calls.h"
@@ -58,4 +60,38 @@ std::string InstalledDataFile(const std::string& name) {
         }
     }
     return {};
+}
+
+bool ReadDataFile(const std::string& path, std::size_t maxBytes, std::string& content, std::string& problem) {
+    content.clear();
+    // Opened without waiting (a FIFO would wait for a writer).
+    const int fd = CountedOpen(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat info;
+    problem.clear();
+    if (CountedFstat(fd, &info) != 0) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (!S_ISREG(info.st_mode)) problem = "is not a regular file";
+    else if (static_cast<uint64_t>(info.st_size) > maxBytes)
+        problem = "is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    if (problem.empty()) {
+        content.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        while (got < content.size()) {
+            const ssize_t n = CountedRead(fd, content.data() + got, content.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+                break;
+            }
+            if (n == 0) break; // cut short while read: what is there
+            got += static_cast<std::size_t>(n);
+        }
+        content.resize(got);
+    }
+    CountedClose(fd);
+    if (!problem.empty()) content.clear();
+    return problem.empty();
 }

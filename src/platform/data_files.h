@@ -14,3 +14,8 @@ extern std::vector<std::string> DataFolders;
 // The path of the first regular file `name` in DataFolders, "" when none is;
 // a lookup that fails otherwise than absent ends the run.
 std::string InstalledDataFile(const std::string& name);
+
+// The whole regular file at `path`, when it holds at most maxBytes; false,
+// with the reason in `problem`, when it cannot be read. Never ends the
+// program: a damaged data file must not stop the logging.
+bool ReadDataFile(const std::string& path, std::size_t maxBytes, std::string& content, std::string& problem);

@@ -33,6 +33,9 @@ int64_t SystemMono() { return ClockMicros(CLOCK_MONOTONIC); }
 
 void Present() { TerminalPresent(VideoRam, Console.cursorX, Console.cursorY, Console.shape); }
 
+// The keys of one poll, in a buffer kept from poll to poll.
+std::vector<uint8_t> DecodedKeys;
+
 void Poll(int timeoutMs, bool) {
     if (DecoderWaitMs(Decoder) >= 0) {
         if (PendingSince < 0) PendingSince = SystemMono();
@@ -43,7 +46,8 @@ void Poll(int timeoutMs, bool) {
     const int count = TerminalReadBytes(buffer, sizeof buffer, timeoutMs);
     // No one is left to type: end as a hang-up does.
     if (count == TerminalGone) RequestTermination(SIGHUP);
-    std::vector<uint8_t> keys;
+    std::vector<uint8_t>& keys = DecodedKeys;
+    keys.clear();
     if (count > 0) {
         DecodeKeyBytes(Decoder, buffer, static_cast<std::size_t>(count), keys);
         PendingSince = DecoderWaitMs(Decoder) >= 0 ? SystemMono() : -1;

@@ -180,7 +180,7 @@ void MoveTo(int row, int column) {
             return;
         }
         if (Term.caps.cursorForward != nullptr) {
-            Put(tiparm(Term.caps.cursorForward, gap));
+            PutFormatted(Term.forwards[gap], Term.caps.cursorForward, gap);
             Term.atColumn = column;
             return;
         }
@@ -228,7 +228,7 @@ void DrawRow(int row) {
             MoveTo(row, column);
             SetPen(look, false);
             if (column + run == Columns && Term.caps.eraseToLineEnd != nullptr) Put(Term.caps.eraseToLineEnd);
-            else Put(tiparm(Term.caps.eraseChars, run));
+            else PutFormatted(Term.erasures[run], Term.caps.eraseChars, run);
             std::memcpy(drawn + 2 * column, cells + 2 * column, 2 * static_cast<std::size_t>(run));
             column += run;
             continue;
@@ -284,15 +284,18 @@ void ShowSizeMessage() {
     Term.drawnValid = false;
 }
 
-} // namespace
+constexpr uint32_t AllRows = (uint32_t{1} << Rows) - 1;
 
-void Draw() {
+// Sends what differs in `rows` (bit r for row r), every row when nothing of
+// the terminal's screen is known.
+void DrawRows(uint32_t rows) {
     if (Term.tooSmall) {
         ShowSizeMessage();
         return;
     }
     if (!Term.haveVideo) return;
     if (!Term.drawnValid) {
+        rows = AllRows;
         // What the cleared screen shows: blanks of PC 07h, or where that
         // cannot be had, something that differs from every cell.
         const bool asBlanks = ClearScreen();
@@ -301,21 +304,40 @@ void Draw() {
         Term.drawnValid = true;
     }
     for (int row = 0; row < Rows; ++row)
-        if (std::memcmp(Term.video + row * RowBytes, Term.drawn + row * RowBytes, RowBytes) != 0) DrawRow(row);
+        if ((rows >> row & 1) && std::memcmp(Term.video + row * RowBytes, Term.drawn + row * RowBytes, RowBytes) != 0)
+            DrawRow(row);
     MoveTo(std::clamp(Term.cursorRow, 0, Rows - 1), std::clamp(Term.cursorColumn, 0, Columns - 1));
     if (!Term.shapeSent || Term.sentShape != Term.shape) SendCursorShape();
     SendOut();
 }
 
+} // namespace
+
+void Draw() { DrawRows(AllRows); }
+
 void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, CursorShape shape) {
     if (!Term.open) return;
-    std::memcpy(Term.video, video, VideoBytes);
+    // Once drawn, the terminal shows the last frame (Term.drawn equals
+    // Term.video): only the rows that differ from it are taken and drawn,
+    // so a key's update reads two frames, not three.
+    uint32_t rows = AllRows;
+    if (Term.haveVideo && Term.drawnValid && !Term.tooSmall) {
+        rows = 0;
+        for (int row = 0; row < Rows; ++row) {
+            const std::size_t at = static_cast<std::size_t>(row) * RowBytes;
+            if (std::memcmp(video + at, Term.drawn + at, RowBytes) == 0) continue;
+            std::memcpy(Term.video + at, video + at, RowBytes);
+            rows |= uint32_t{1} << row;
+        }
+    } else {
+        std::memcpy(Term.video, video, VideoBytes);
+    }
     Term.haveVideo = true;
     Term.cursorColumn = cursorColumn;
     Term.cursorRow = cursorRow;
     Term.shape = shape;
     if (ResizePending) ApplySize();
-    Draw();
+    DrawRows(rows);
 }
 
 void TerminalBell() {

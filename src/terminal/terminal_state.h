@@ -120,6 +120,8 @@ struct TerminalState {
     FormattedBytes addresses[Rows][Columns];
     FormattedBytes foregrounds[256];
     FormattedBytes backgrounds[256];
+    FormattedBytes forwards[Columns + 1]; // cursor forward by n, erase n characters
+    FormattedBytes erasures[Columns + 1];
 };
 
 extern TerminalState Term;

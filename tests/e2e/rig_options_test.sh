@@ -22,7 +22,7 @@ expect() {
 }
 NOTTY="ravnlog: the standard input and output must be a terminal"
 
-expect 2 "Usage: ravnlog [--rig HOST[:PORT]] [CONTEST]" "" --rig
+expect 2 "Usage: ravnlog [--rig HOST[:PORT]] [--scp FILE] [CONTEST]" "" --rig
 expect 2 "ravnlog: not HOST or HOST:PORT: 127.0.0.1:0" "" --rig 127.0.0.1:0 TEST
 expect 2 "ravnlog: not HOST or HOST:PORT: :4532" "" TEST --rig :4532
 expect 2 "ravnlog: not HOST or HOST:PORT: 127.0.0.1:x" RAVNLOG_RIG=127.0.0.1:x TEST

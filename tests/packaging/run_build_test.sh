@@ -16,4 +16,20 @@ built=$(cd "$tree" && find . -maxdepth 1 -type f -perm -u+x -printf '%f\n' | sor
 [ "$built" = "ravnlog " ] || fail "make run compiled more than the logger: $built"
 targets=$(cmake --build "$tree" --target help)
 ! grep -q 'ravn_tests\|ravn_bench\|_prog' <<<"$targets" || fail "test targets configured: $targets"
+
+# make run copies Debian's MASTER.SCP into a folder that has none, and
+# leaves a folder's own (any case of its name) alone. The logger itself then
+# refuses the missing terminal, after the copying.
+printf 'DL1ABC\n' > "$work/debian.scp"
+mkdir -p "$work/own"
+printf 'K1ABC\n' > "$work/own/master.scp"
+for folder in fresh own; do
+  quiet_make run BUILD="$tree" CONTEST_DIR="$work/$folder" SCP_SOURCE="$work/debian.scp" </dev/null \
+    > "$work/run.out" 2>&1
+done
+cmp -s "$work/debian.scp" "$work/fresh/MASTER.SCP" || fail "make run did not copy MASTER.SCP: $(ls "$work/fresh")"
+[ "$(ls "$work/own" | grep -ic master.scp)" = 1 ] || fail "make run copied over the folder's own: $(ls "$work/own")"
+grep -qx K1ABC "$work/own/master.scp" || fail "the folder's own MASTER.SCP changed"
+quiet_make run BUILD="$tree" CONTEST_DIR="$work/none" SCP_SOURCE="$work/missing.scp" </dev/null > "$work/run.out" 2>&1
+[ -e "$work/none/MASTER.SCP" ] && fail "make run made a MASTER.SCP from nothing"
 echo ok

@@ -88,6 +88,27 @@ TEST_F(TerminalOutputTest, TheCellsOfAnotherColourGetTheirColourAgain) {
     EXPECT_NE(bytes.find('X'), std::string::npos);
 }
 
+// Cursor forward and erase characters are formatted once for each count
+// and kept: each count keeps its own bytes.
+TEST_F(TerminalOutputTest, CursorForwardAndEraseKeepTheBytesOfEachCount) {
+    Present(10, 5);
+    EXPECT_EQ(Present(17, 5), "\x1b[7C");
+    EXPECT_EQ(Present(26, 5), "\x1b[9C");
+    EXPECT_EQ(Present(33, 5), "\x1b[7C");
+    int row = 10;
+    for (int run : {6, 9, 6}) {
+        // Each on a row of its own, a character after it: not erased to the
+        // end of the line.
+        ++row;
+        for (int column = 20; column < 20 + run; ++column) Put(column, row, 'X');
+        Put(20 + run, row, 'Y');
+        Present(33, 5);
+        for (int column = 20; column < 20 + run; ++column) Put(column, row, ' ');
+        const std::string bytes = Present(33, 5);
+        EXPECT_NE(bytes.find("\x1b[" + std::to_string(run) + "X"), std::string::npos) << run << ": " << bytes;
+    }
+}
+
 // An update keeps the cursor addresses it formatted; another terminal type
 // opened after it gets addresses in its own form (VT52: ESC Y, row and
 // column as characters from the blank on), not the ones of the type before.

@@ -1,0 +1,185 @@
+// The partial check with a known-calls database (MASTER.SCP in the contest
+// folder): keys typed into a whole run, then the bottom panel's cells and
+// colours; and the check's narrowing held against a plain scan of the log.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commands/call_lists.h"
+#include "commands/help.h"
+#include "console/log_window.h"
+#include "entry/startup.h"
+#include "log/log_table.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "scoring/known_calls.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr uint8_t LoggedLook = 0x1F; // white on blue
+constexpr uint8_t KnownLook = 0x1B;  // light cyan on blue
+
+// Cell k (0-based) of the panel's 4 x 7: top to bottom, then left to right.
+int CellColumn(int k) { return 3 + 14 * (k / 7); }
+int CellRow(int k) { return 19 + k % 7; }
+
+// The panel's cells in order, each call with the look of its first
+// character ('L' logged, 'K' known), up to the first empty cell.
+std::vector<std::string> Cells() {
+    std::vector<std::string> cells;
+    for (int k = 0; k < 28; ++k) {
+        const std::string call = TrimmedRight(ScreenText(CellColumn(k), CellRow(k), 14));
+        if (call.empty()) break;
+        const uint8_t look = ScreenAttr(CellColumn(k), CellRow(k));
+        cells.push_back((look == LoggedLook ? "L " : look == KnownLook ? "K " : "? ") + call);
+    }
+    return cells;
+}
+
+// The log SampleLog(3): DL1AA, DL2AA, DL3AA.
+const char* const Database = "# test calls\n"
+                             "K1DL1\n"
+                             "DL1AA\n"  // in the log: shown as the log's
+                             "DL1ZZ\n"
+                             "OE/DL1X\n"
+                             "DL1YY\n"
+                             "dl2aa\r\n" // in the log too
+                             "DL2-B\n";  // skipped
+
+struct KnownPanelTest : ::testing::Test {
+    TempFolder folder;
+    void SetUp() override {
+        PrepareContest();
+        WriteFileBytes("master.scp", Database);
+    }
+    void TearDown() override { ResetLogState(); }
+    int Run(const std::string& script, const std::vector<std::string>& args = {"TEST"}) {
+        return RunHeadless(args, script);
+    }
+};
+
+struct PanelCase {
+    const char* what;
+    bool logged; // the .LOG of three entries is there
+    const char* script;
+    std::vector<std::string> cells;
+};
+
+TEST_F(KnownPanelTest, LoggedCallsFirstThenKnownOnesBeginningWithTheTextThenTheRest) {
+    const PanelCase cases[] = {
+        {"call field", true, "dl1", {"L DL1AA", "K DL1ZZ", "K DL1YY", "K K1DL1", "K OE/DL1X"}},
+        {"partner's call field", true, "ok1abc<Enter>dl1", {"L DL1AA", "K DL1ZZ", "K DL1YY", "K K1DL1", "K OE/DL1X"}},
+        {"narrowed by the next character", true, "dl1z", {"K DL1ZZ"}},
+        {"back again with Backspace", true, "dl1z<BS>", {"L DL1AA", "K DL1ZZ", "K DL1YY", "K K1DL1", "K OE/DL1X"}},
+        {"the log's own call not repeated", true, "l2a", {"L DL2AA"}},
+        {"an empty log: known calls from the third character", false, "dl1",
+         {"K DL1AA", "K DL1ZZ", "K DL1YY", "K K1DL1", "K OE/DL1X"}},
+    };
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.logged) WriteFileBytes("TEST.LOG", SampleLog(3));
+        else std::remove("TEST.LOG");
+        EXPECT_EQ(Run(c.script), ScriptRanDry);
+        EXPECT_EQ(Cells(), c.cells) << ScreenDump();
+    }
+    EXPECT_EQ(Run("dl"), ScriptRanDry);
+    EXPECT_EQ(ScreenText(15, 19, 2), "CW") << "two characters: the band/mode panel stays";
+}
+
+TEST_F(KnownPanelTest, AFullPanelOfLoggedCallsLeavesNoCellForKnownOnes) {
+    std::string log;
+    for (int i = 1; i <= 30; ++i) {
+        const std::string call = "DL1" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
+        log += RecordBytes(MakeRecord(i, "010624", "1200", "20 ", call, "", "001", "C", "", 1));
+    }
+    WriteFileBytes("TEST.LOG", log);
+    EXPECT_EQ(Run("dl1"), ScriptRanDry);
+    const std::vector<std::string> cells = Cells();
+    ASSERT_EQ(cells.size(), 28u);
+    for (const std::string& cell : cells) EXPECT_EQ(cell[0], 'L') << cell;
+    EXPECT_EQ(cells.back(), "L DL1C28");
+}
+
+// The last help screen says what the colours mean, only where they show.
+TEST_F(KnownPanelTest, TheHelpSaysWhatTheColoursMeanWithADatabase) {
+    EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
+    EXPECT_NE(ScreenDump().find(KnownCallsHelp), std::string::npos) << ScreenDump();
+    EXPECT_LE(std::string(KnownCallsHelp).size(), 70u);
+    std::remove("master.scp");
+    EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
+    EXPECT_EQ(ScreenDump().find("light cyan"), std::string::npos);
+}
+
+TEST_F(KnownPanelTest, TheFirstStartUpLineCountsTheCallsAndTheSkippedLines) {
+    EXPECT_EQ(Run("", {}), ScriptRanDry); // without a name the lines stay above the chooser
+    EXPECT_EQ(TrimmedRight(ScreenRow(1)), "MASTER.SCP: 6 calls (1 lines skipped)");
+}
+
+// A database that cannot be used is named; the log goes on without it.
+TEST_F(KnownPanelTest, ADamagedDatabaseNeverStopsTheLogging) {
+    WriteFileBytes("master.scp", std::string((8u << 20) + 1, 'A'));
+    EXPECT_EQ(Run("", {}), ScriptRanDry);
+    EXPECT_EQ(TrimmedRight(ScreenRow(1)), "master.scp is larger than 8 MiB; not used");
+    WriteFileBytes("TEST.LOG", SampleLog(3));
+    EXPECT_EQ(Run("dl1<Enter>ok1abc<Enter>5<Enter>"), ScriptRanDry);
+    EXPECT_EQ(LogEntry(4).Call.str(), "DL1");
+    EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 4 * sizeof(QsoRecord));
+}
+
+// Fields edited as the editor edits them (characters added, inserted and
+// taken away anywhere, the entry under the cursor holding the text), over
+// random logs changed between the fields: the narrowed answer is the one a
+// plain scan of the log gives.
+TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) {
+    ResetProgramState();
+    HeadlessStart(DefaultStartUtc());
+    AllocateLogSlots(200);
+    std::mt19937 random(19);
+    const std::string alphabet = "AB1";
+    const auto randomChar = [&] { return alphabet[random() % alphabet.size()]; };
+    const auto randomCall = [&] {
+        std::string call;
+        for (int i = 0, n = 1 + static_cast<int>(random() % 7); i < n; ++i) call += randomChar();
+        return call;
+    };
+    Log.NextIndex = 1;
+    for (int field = 0; field < 300; ++field) {
+        // Between two fields the log grows and old entries change.
+        for (int i = 0, n = static_cast<int>(random() % 8); i < n && Log.NextIndex < 200; ++i)
+            LogEntry(Log.NextIndex++).Call = randomCall();
+        for (int i = 0, n = static_cast<int>(random() % 3); i < n && Log.NextIndex > 1; ++i)
+            LogEntry(1 + static_cast<int>(random() % (Log.NextIndex - 1))).Call = randomCall();
+        Log.CursorIndex = 1 + static_cast<int>(random() % Log.NextIndex);
+        MakeLogWindowCurrent();
+        ForgetPartialCheck();
+        std::string text = LogEntry(Log.CursorIndex).Call.str();
+        for (int key = 0; key < 25; ++key) {
+            const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+            switch (random() % 4) {
+            case 0:
+            case 1:
+                if (text.size() < 14) text += randomChar();
+                break;
+            case 2:
+                if (text.size() < 14) text.insert(at, 1, randomChar());
+                break;
+            default:
+                if (!text.empty()) text.erase(std::min(at, text.size() - 1), 1);
+            }
+            LogEntry(Log.CursorIndex).Call = text;
+            if (text.size() <= 2) continue;
+            PartialCheck(text);
+            std::vector<std::string> expected;
+            for (int j = 1; j < Log.NextIndex && expected.size() < 28; ++j)
+                if (j != Log.CursorIndex && LogEntry(j).Call.view().find(text) != std::string_view::npos)
+                    expected.push_back("L " + LogEntry(j).Call.str());
+            ASSERT_EQ(Cells(), expected) << "field " << field << " key " << key << " text " << text;
+        }
+    }
+    ReleaseLog();
+}
+
+} // namespace
