@@ -71,57 +71,56 @@ struct FormattedBytes {
 };
 
 struct TerminalState {
-    bool open = false;
-    int outFd = STDOUT_FILENO;
-    // Where the output goes: a non-blocking description of its own on a
-    // terminal (the shell's stays as it is), else outFd itself.
-    int writeFd = STDOUT_FILENO;
-    bool ownWriteFd = false;
-    bool outputDropped = false; // some output given up on the way to the end
-    int inFd = STDIN_FILENO;
     term* terminfo = nullptr; // the terminal's entry, from setupterm
     termios savedModes{};
-    bool modesSaved = false;
     struct sigaction savedWinch {};
     const char* cursorStyle = nullptr; // terminfo Ss, or DECSCUSR where known
-    bool styleSent = false;            // the cursor's shape was changed
-    bool noAlternateScreen = false;    // the last frame would stay on the screen
-    bool suspended = false;            // given back for a stop (SIGTSTP)
     const char* fallbackType = nullptr; // used for lack of a terminfo entry of $TERM
-    bool typeCannotDraw = false;        // $TERM's entry lacks what drawing needs
-    int grownFromRows = 0; // the size before the terminal was asked to grow, 0: never asked
-    int grownFromColumns = 0;
+    std::string out; // one update's bytes
+    sigset_t maskBeforeOpen{}; // the flag signals are blocked while open
+    uint64_t bytesWritten = 0;
     Glyph glyphs[256]{};
     CellLook looks[256]{};
     Capabilities caps;
     uint8_t video[VideoBytes]{};
-    bool haveVideo = false;
-    int cursorColumn = 0;
-    int cursorRow = 0;
-    CursorShape shape = CursorShape::Hidden;
     uint8_t drawn[VideoBytes]{}; // what the terminal shows
-    bool drawnValid = false;     // false: the next update repaints it all
-    std::string out;             // one update's bytes
-    CellLook pen;                // the attributes the terminal writes with
-    bool penKnown = false;
-    bool lineDrawingOn = false;
-    sigset_t maskBeforeOpen{}; // the flag signals are blocked while open
-    int atRow = -1; // the terminal's cursor; -1 not known
-    int atColumn = -1;
-
-    bool shapeSent = false;
-    CursorShape sentShape = CursorShape::Hidden;
-    bool tooSmall = false;
-    int screenRows = Rows;
-    int screenColumns = Columns;
-    uint64_t bytesWritten = 0;
-    uint32_t capsEpoch = 0;
     // Filled as they are first sent; untouched slots cost no memory.
     FormattedBytes addresses[Rows][Columns];
     FormattedBytes foregrounds[256];
     FormattedBytes backgrounds[256];
     FormattedBytes forwards[Columns + 1]; // cursor forward by n, erase n characters
     FormattedBytes erasures[Columns + 1];
+    CellLook pen; // the attributes the terminal writes with
+    int outFd = STDOUT_FILENO;
+    // Where the output goes: a non-blocking description of its own on a
+    // terminal (the shell's stays as it is), else outFd itself.
+    int writeFd = STDOUT_FILENO;
+    int inFd = STDIN_FILENO;
+    int grownFromRows = 0; // the size before the terminal was asked to grow, 0: never asked
+    int grownFromColumns = 0;
+    int cursorColumn = 0;
+    int cursorRow = 0;
+    int atRow = -1; // the terminal's cursor; -1 not known
+    int atColumn = -1;
+    int screenRows = Rows;
+    int screenColumns = Columns;
+    uint32_t capsEpoch = 0;
+    bool open = false;
+    bool ownWriteFd = false;
+    bool outputDropped = false; // some output given up on the way to the end
+    bool modesSaved = false;
+    bool styleSent = false; // the cursor's shape was changed
+    bool noAlternateScreen = false; // the last frame would stay on the screen
+    bool suspended = false; // given back for a stop (SIGTSTP)
+    bool typeCannotDraw = false; // $TERM's entry lacks what drawing needs
+    bool haveVideo = false;
+    bool drawnValid = false; // false: the next update repaints it all
+    bool penKnown = false;
+    bool lineDrawingOn = false;
+    bool shapeSent = false;
+    bool tooSmall = false;
+    CursorShape shape = CursorShape::Hidden;
+    CursorShape sentShape = CursorShape::Hidden;
 };
 
 extern TerminalState Term;
