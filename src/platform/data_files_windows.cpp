@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/file_calls_windows.h"
 #include "platform/file_helpers_windows.h"
 #include "platform/utf16_windows.h"
@@ -37,4 +39,55 @@ std::string InstalledDataFile(const std::string& name) {
         }
     }
     return {};
+}
+
+namespace {
+
+std::string ReasonOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return "Permission denied";
+    default: return "Windows error " + std::to_string(error);
+    }
+}
+
+} // namespace
+
+bool ReadDataFile(const std::string& path, std::size_t maxBytes, std::string& content, std::string& problem) {
+    content.clear();
+    problem.clear();
+    const DWORD attributes = CountedFileAttributes(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        problem = "is not a regular file";
+        return false;
+    }
+    const HANDLE file = CountedCreateFile(path, GENERIC_READ, ShareForReading, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) {
+        problem = "cannot be read (" + ReasonOf(GetLastError()) + ")";
+        return false;
+    }
+    int64_t size = 0;
+    if (GetFileType(file) != FILE_TYPE_DISK) problem = "is not a regular file";
+    else if (!CountedFileSize(file, size)) problem = "cannot be read (" + ReasonOf(GetLastError()) + ")";
+    else if (static_cast<uint64_t>(size) > maxBytes) problem = "is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    if (problem.empty()) {
+        content.resize(static_cast<std::size_t>(size));
+        std::size_t got = 0;
+        while (got < content.size()) {
+            DWORD n = 0;
+            const auto chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - got, 1 << 20));
+            if (!CountedReadFile(file, content.data() + got, chunk, n)) {
+                problem = "cannot be read (" + ReasonOf(GetLastError()) + ")";
+                break;
+            }
+            if (n == 0) break; // cut short while read: what is there
+            got += n;
+        }
+        content.resize(got);
+    }
+    CountedCloseHandle(file);
+    if (!problem.empty()) content.clear();
+    return problem.empty();
 }

@@ -1,7 +1,7 @@
 // The Windows console behind the program's console: video memory drawn
 // into a screen buffer of its own with WriteConsoleOutputW (the console
 // attribute is the PC attribute byte), key events read as PC keys, the
-// system clocks, Ctrl-C, Ctrl-Break and the closing of the window ending
+// system clocks, Ctrl-Break and the closing of the window ending
 // the program in order, and the console given back as it was found.
 #include "windows/windows_console.h"
 
@@ -151,8 +151,9 @@ void Poll(int timeoutMs, bool) {
 // The PC's own tone, on a thread of its own: Beep waits until it is over.
 void Bell() { std::thread([] { ::Beep(300, 500); }).detach(); }
 
-// Runs on a thread of the system's. Ctrl-C and Ctrl-Break end the program
-// as SIGINT does on POSIX, at its next wait; closing the window, logging
+// Runs on a thread of the system's. Ctrl-Break (and Ctrl-C where the
+// console makes it an event, as Wine does) ends the program as SIGINT does
+// on POSIX, at its next wait; closing the window, logging
 // off and shutting down end the process once the handler returns, so it
 // waits for the files to be written.
 BOOL WINAPI ControlHandler(DWORD event) {
@@ -250,9 +251,11 @@ bool StartConsole(std::string& whyNot) {
     }
     Win.saved.outputCodePage = GetConsoleOutputCP();
     Win.saved.inputCodePage = GetConsoleCP();
-    // Keys as events, Ctrl-C as the console's Ctrl-C event (the handler's),
-    // no quick-edit selection, size changes reported.
-    SetConsoleMode(Win.input, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+    // Keys as events, Ctrl-C a key like any other as in a terminal's raw
+    // mode (Ctrl-Break stays the console's event), no quick-edit selection,
+    // size changes reported. Wine in a terminal drops an Enter now and then
+    // under processed input.
+    SetConsoleMode(Win.input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
     AskFor80x25(Win.screen);
     CheckSize();
     Win.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);

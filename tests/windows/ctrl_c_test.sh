@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Under Wine Ctrl-C reaches the program as the console's Ctrl-C event, and
-# the program ends in order as on SIGINT: the .PAR is written with the work
+# Under Wine Ctrl-C reaches the program as the console's Ctrl-C event (the
+# event a real console sends for Ctrl-Break), and the program ends in order
+# as on SIGINT: the .PAR is written with the work
 # time, the .LOG keeps every completed entry, exit code 0, no lock left.
 set -u
 . "$(dirname "$0")/wine_tmux_lib.sh"
