@@ -45,8 +45,10 @@ endforeach()
 set(RAVN_WINE_SHARDS 6)
 math(EXPR last_shard "${RAVN_WINE_SHARDS} - 1")
 foreach(shard RANGE ${last_shard})
+  set(shard_environment RAVN_WINE_PREFIX_FILE=${RAVN_WINE_PREFIX_FILE} GTEST_TOTAL_SHARDS=${RAVN_WINE_SHARDS}
+      GTEST_SHARD_INDEX=${shard})
   add_test(NAME windows.unit_tests_${shard} COMMAND ravn_tests)
   set_tests_properties(windows.unit_tests_${shard} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900 SKIP_RETURN_CODE 77
     DEPENDS "${RAVN_WINE_E2E}"
-    ENVIRONMENT "RAVN_WINE_PREFIX_FILE=${RAVN_WINE_PREFIX_FILE};GTEST_TOTAL_SHARDS=${RAVN_WINE_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    ENVIRONMENT "${shard_environment}")
 endforeach()

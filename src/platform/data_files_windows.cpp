@@ -71,7 +71,8 @@ bool ReadDataFile(const std::string& path, std::size_t maxBytes, std::string& co
     int64_t size = 0;
     if (GetFileType(file) != FILE_TYPE_DISK) problem = "is not a regular file";
     else if (!CountedFileSize(file, size)) problem = "cannot be read (" + ReasonOf(GetLastError()) + ")";
-    else if (static_cast<uint64_t>(size) > maxBytes) problem = "is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    else if (static_cast<uint64_t>(size) > maxBytes)
+        problem = "is larger than " + std::to_string(maxBytes >> 20) + " MiB";
     if (problem.empty()) {
         content.resize(static_cast<std::size_t>(size));
         std::size_t got = 0;

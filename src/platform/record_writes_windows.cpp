@@ -45,8 +45,8 @@ void ReplaceRecord(HANDLE file, const std::string& path, int64_t offset, const c
         Fail(WriteErrorOf(error), operation, name);
     }
     const std::string journal = path + ".jnl";
-    if (const int error = WriteJournal(journal, JournalImage(static_cast<uint64_t>(offset), data, size), file, operation);
-        error != 0) {
+    const std::string image = JournalImage(static_cast<uint64_t>(offset), data, size);
+    if (const int error = WriteJournal(journal, image, file, operation); error != 0) {
         CountedCloseHandle(file);
         Fail(error, operation, name);
     }
@@ -129,7 +129,8 @@ void DosFinishRecordWrites(const std::string& name) {
     if (ReadJournal(DosReadFile(journal, operation), offset, record)) {
         if (CountedFileAttributes(path) != INVALID_FILE_ATTRIBUTES) {
             int64_t size = 0;
-            const HANDLE file = OpenRegular(path, GENERIC_READ | GENERIC_WRITE, ShareForWriting, operation, name, size, 101);
+            const HANDLE file =
+                OpenRegular(path, GENERIC_READ | GENERIC_WRITE, ShareForWriting, operation, name, size, 101);
             int error = 0;
             if (offset + record.size() <= static_cast<uint64_t>(size)) {
                 error = WriteAll(file, record.data(), record.size(), record.size(), static_cast<int64_t>(offset));

@@ -33,9 +33,10 @@ int64_t NowMs() { return Backend.monoMicros() / 1000; }
 // Tries the addresses from the current one on until one connects or is on
 // its way.
 RigConnect ConnectFromCurrent() {
-    for (; Receiver.tried < Receiver.addresses.size(); ++Receiver.tried)
-        if (const RigConnect result = RigSocketConnect(Receiver.addresses[Receiver.tried]); result != RigConnect::Failed)
-            return result;
+    for (; Receiver.tried < Receiver.addresses.size(); ++Receiver.tried) {
+        const RigConnect result = RigSocketConnect(Receiver.addresses[Receiver.tried]);
+        if (result != RigConnect::Failed) return result;
+    }
     return RigConnect::Failed;
 }
 
