@@ -11,6 +11,8 @@ SCP_SOURCE ?= /usr/share/hamradio-files/MASTER.SCP
 BUILD_TYPE ?= Release
 # Extra cmake -D settings for every configure (the build tests use it).
 CMAKE_FLAGS ?=
+# make windows / make windows-zip: the cross-built Windows program.
+WIN_BUILD ?= build-win
 # make install / make uninstall: the prefix, and a staging folder before it.
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -18,7 +20,7 @@ DESTDIR ?=
 DEB_BUILD ?= build-deb
 
 .PHONY: all build run test test-asan bench fuzz clean deps test-deps bench-deps fuzz-deps deb-deps \
-	install uninstall deb
+	install uninstall deb windows windows-zip windows-deps windows-test
 
 # The logger and its man page: what make install puts in place.
 all: build
@@ -59,6 +61,7 @@ test: test-deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRAVN_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory windows-test
 
 test-asan: test-deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRAVN_SANITIZE=ON -DRAVN_TESTS=ON $(CMAKE_FLAGS) >/dev/null
@@ -117,5 +120,26 @@ deb: deb-deps
 	@cd $(DEB_BUILD) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(DEB_BUILD)/*.deb
 
+windows-deps:
+	@bash tools/install-deps.sh --windows
+
+# build-win/ravnlog.exe for 64-bit Windows, linked statically (MinGW-w64).
+windows: windows-deps
+	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WIN_BUILD) -j$(JOBS) --target ravnlog
+
+# ravnlog-VERSION-win64.zip: the .exe, the prefix list, its licence, README.txt.
+windows-zip: windows
+	@cmake --build $(WIN_BUILD) -j$(JOBS) --target windows-zip
+	@ls $(WIN_BUILD)/*.zip
+
+# The unit tests cross-built and the .exe in tmux, both under Wine in a
+# Wine prefix made for the run (make test runs them too).
+windows-test: test-deps
+	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DRAVN_TESTS=ON >/dev/null
+	@cmake --build $(WIN_BUILD) -j$(JOBS)
+	@ctest --test-dir $(WIN_BUILD) --output-on-failure -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WIN_BUILD)

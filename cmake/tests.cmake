@@ -3,6 +3,8 @@
 enable_testing()
 find_package(GTest REQUIRED)
 file(GLOB_RECURSE RAVN_TESTS_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
+# tests/windows/ runs under Wine (cmake/windows_tests.cmake).
+list(FILTER RAVN_TESTS_SOURCES EXCLUDE REGEX "/tests/windows/")
 file(GLOB RAVN_TEST_SUPPORT CONFIGURE_DEPENDS tests/support/*.cpp)
 add_executable(ravn_tests ${RAVN_TESTS_SOURCES} ${RAVN_TEST_SUPPORT})
 target_include_directories(ravn_tests PRIVATE tests)

@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "entry/startup.h"
 #include "exports/export_command.h"
 #include "exports/report.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
+#include "platform/console_start.h"
 #include "platform/dos.h"
 #include "platform/program_end.h"
 #include "platform/rig_link.h"
-#include "terminal/keys_diagnostic.h"
-#include "terminal/terminal.h"
-#include "terminal/terminal_console.h"
 
 namespace {
 
@@ -97,40 +93,21 @@ bool TakeOption(std::vector<std::string>& args, const char* option, std::string&
     return true;
 }
 
-const char* TermOrUnset() {
-    const char* term = std::getenv("TERM");
-    return term != nullptr ? term : "(unset)";
-}
-
 int RunFullScreen(const std::vector<std::string>& args) {
     // A contest named here is checked and taken before the terminal is
     // opened, so that a refusal is one line on the normal screen.
     if (!args.empty())
         if (const int refused = RunWithoutScreen(TakeNamedContest, args); refused != 0) return refused;
-    if (!StartTerminalConsole()) {
+    if (std::string whyNot; !StartConsole(whyNot)) {
         DosUnlockContest();
-        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-            std::fprintf(stderr, "ravnlog: the standard input and output must be a terminal\n");
-        else if (TerminalTypeCannotDraw())
-            std::fprintf(stderr, "ravnlog: a terminal of TERM=%s cannot place the cursor, which the screen "
-                                 "needs; start it in a terminal window (in Emacs: M-x term)\n", TermOrUnset());
-        else
-            std::fprintf(stderr, "ravnlog: no terminfo entry for TERM=%s, nor for xterm or vt100; "
-                                 "install ncurses-base or ncurses-term\n", TermOrUnset());
+        std::fprintf(stderr, "ravnlog: %s\n", whyNot.c_str());
         return 1;
     }
     try {
         RunProgram(args);
     } catch (const ProgramEnd& end) {
-        StopTerminalConsole(RunErrorReport.empty());
-        // Notes to a terminal that stopped reading would hold the end up.
-        if (TerminalOutputDropped() && isatty(STDERR_FILENO)) return end.code;
-        if (const char* used = TerminalFallbackType(); used != nullptr && TerminalTypeCannotDraw())
-            std::fprintf(stderr, "ravnlog: the terminfo entry of TERM=%s cannot place the cursor; %s was used "
-                                 "(set TERM to the terminal's type)\n", TermOrUnset(), used);
-        else if (used != nullptr)
-            std::fprintf(stderr, "ravnlog: no terminfo entry for TERM=%s; %s was used (install the entry, "
-                                 "e.g. from ncurses-term, or set TERM)\n", TermOrUnset(), used);
+        // Notes to a console that stopped reading would hold the end up.
+        if (!StopConsole(RunErrorReport.empty())) return end.code;
         if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
         return end.code;
     }

@@ -5,6 +5,7 @@
 #   tools/install-deps.sh --bench   also the benchmarks (make bench)
 #   tools/install-deps.sh --fuzz    also the fuzz targets (make fuzz)
 #   tools/install-deps.sh --deb     also the Debian package (make deb)
+#   tools/install-deps.sh --windows also the Windows cross-build (make windows)
 # As root it installs the Debian packages itself; otherwise it names them.
 # When an install fails it says which package or registry it could not reach.
 set -euo pipefail
@@ -12,8 +13,8 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-}
 case "$mode" in
-  ""|--run|--test|--bench|--fuzz|--deb) ;;
-  *) echo "usage: tools/install-deps.sh [--run|--test|--bench|--fuzz|--deb]" >&2; exit 2 ;;
+  ""|--run|--test|--bench|--fuzz|--deb|--windows) ;;
+  *) echo "usage: tools/install-deps.sh [--run|--test|--bench|--fuzz|--deb|--windows]" >&2; exit 2 ;;
 esac
 
 log=$(mktemp)
@@ -49,6 +50,11 @@ if [ "$mode" = --test ]; then
   want strace         have_cmd strace            # no connection without a receiver
   want kitty-terminfo have_pkg kitty-terminfo    # the terminfo entry of kitty (xterm-kitty)
   want chromium       have_cmd chromium          # the report in a real browser
+  want googletest     have_pkg googletest        # its source, cross-built for the Windows tests
+  want wine64         have_cmd /usr/lib/wine/wine64 # the Windows tests run under Wine
+fi
+if [ "$mode" = --test ] || [ "$mode" = --windows ]; then
+  want g++-mingw-w64-x86-64-posix have_cmd x86_64-w64-mingw32-g++-posix # the Windows cross-build
 fi
 if [ "$mode" = --bench ]; then
   want libbenchmark-dev have_pkg libbenchmark-dev

@@ -1,39 +1,26 @@
-// The receiver link's socket: non-blocking TCP, every call returning at
-// once, so that a receiver that is slow, silent or talks nonsense costs a
-// key nothing. What the receiver says reaches the program only as the band
-// and mode reports of dos.h.
+// The receiver link: the addresses of the receiver, the connection and
+// what it reports, asked from the waits through a socket whose every call
+// returns at once, so that a receiver that is slow, silent or talks nonsense
+// costs a key nothing. What the receiver says reaches the program only as
+// the band and mode reports of dos.h.
 #include "platform/rig_link.h"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/rig_socket.h"
 
 namespace {
 
 constexpr int DefaultRigPort = 4532;
 
-struct RigAddress {
-    sockaddr_storage address;
-    socklen_t length;
-    int family;
-};
-
 struct ReceiverState {
     bool on = false;
     std::vector<RigAddress> addresses;
     std::size_t tried = 0; // the address being connected to
-    int socket = -1;
     RigLink link;
     bool reportWaiting = false;
     ReceiverReport report;
@@ -43,60 +30,30 @@ ReceiverState Receiver;
 
 int64_t NowMs() { return Backend.monoMicros() / 1000; }
 
-void CloseSocket() {
-    if (Receiver.socket >= 0) ::close(Receiver.socket);
-    Receiver.socket = -1;
-}
-
 // Tries the addresses from the current one on until one connects or is on
 // its way.
 RigConnect ConnectFromCurrent() {
     for (; Receiver.tried < Receiver.addresses.size(); ++Receiver.tried) {
-        const RigAddress& to = Receiver.addresses[Receiver.tried];
-        Receiver.socket = ::socket(to.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (Receiver.socket < 0) continue;
-        const int one = 1;
-        setsockopt(Receiver.socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (::connect(Receiver.socket, reinterpret_cast<const sockaddr*>(&to.address), to.length) == 0)
-            return RigConnect::Done;
-        if (errno == EINPROGRESS) return RigConnect::Pending;
-        CloseSocket();
+        const RigConnect result = RigSocketConnect(Receiver.addresses[Receiver.tried]);
+        if (result != RigConnect::Failed) return result;
     }
     return RigConnect::Failed;
 }
 
 RigConnect SocketConnect() {
-    CloseSocket();
     Receiver.tried = 0;
     return ConnectFromCurrent();
 }
 
 RigConnect SocketConnectDone() {
-    if (Receiver.socket < 0) return RigConnect::Failed;
-    pollfd out{Receiver.socket, POLLOUT, 0};
-    if (poll(&out, 1, 0) <= 0) return RigConnect::Pending;
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (getsockopt(Receiver.socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
-        return RigConnect::Done;
-    CloseSocket();
+    if (!RigSocketOpen()) return RigConnect::Failed;
+    const RigConnect result = RigSocketConnected();
+    if (result != RigConnect::Failed) return result;
     ++Receiver.tried;
     return ConnectFromCurrent();
 }
 
-bool SocketSend(std::string_view bytes) {
-    const ssize_t sent = ::send(Receiver.socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    return sent == static_cast<ssize_t>(bytes.size());
-}
-
-int SocketReceive(char* buffer, int capacity) {
-    const ssize_t got = ::recv(Receiver.socket, buffer, static_cast<std::size_t>(capacity), MSG_DONTWAIT);
-    if (got > 0) return static_cast<int>(got);
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
-    return -1; // closed by the receiver, or broken
-}
-
-const RigIo SocketIo{SocketConnect, SocketConnectDone, SocketSend, SocketReceive, CloseSocket};
+const RigIo SocketIo{SocketConnect, SocketConnectDone, RigSocketSend, RigSocketReceive, RigSocketClose};
 
 void Post(const RigChange& change) {
     if (change.band != 0) Receiver.report.band = change.band;
@@ -141,27 +98,12 @@ bool StartReceiverLink(const std::string& hostAndPort, std::string& error) {
         error = "not HOST or HOST:PORT: " + hostAndPort;
         return false;
     }
-    addrinfo hints;
-    std::memset(&hints, 0, sizeof hints);
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_family = AF_UNSPEC;
-    addrinfo* found = nullptr;
+    std::vector<RigAddress> addresses;
     // Looked up once, before the screen is taken: a name server that is
     // slow would otherwise stall the log at every reconnection.
-    const int status = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (status != 0) {
-        error = "cannot find the receiver's host " + host + ": " + gai_strerror(status);
-        return false;
-    }
+    if (!LookUpRigAddresses(host, port, addresses, error)) return false;
     ResetReceiver();
-    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
-        RigAddress address{};
-        std::memcpy(&address.address, a->ai_addr, a->ai_addrlen);
-        address.length = a->ai_addrlen;
-        address.family = a->ai_family;
-        Receiver.addresses.push_back(address);
-    }
-    freeaddrinfo(found);
+    Receiver.addresses = std::move(addresses);
     Receiver.on = true;
     Receiver.link.due = 0; // at the first wait
     return true;
@@ -185,7 +127,7 @@ void PostRigAnswer(const RigAnswer& answer) { Post(FollowAnswer(Receiver.link.fo
 void PostReceiverNote(RigNote note) { Receiver.note = note; }
 
 void ResetReceiver() {
-    CloseSocket();
+    RigSocketClose();
     Receiver = ReceiverState{};
 }
 

@@ -1,4 +1,7 @@
-#include "terminal/keys_diagnostic.h"
+// `ravnlog --keys` (platform/console_start.h): shows what the program makes
+// of every key the terminal sends, one line per key, as ReadKeyCode would
+// return it; the terminal is given back as it was.
+#include "platform/console_start.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -1,13 +1,14 @@
 // Glue between the console and the real terminal: key bytes through the
 // decoder into the keyboard buffer, the system clocks, the signals that end
 // the program in order, and the terminal restored on every way out.
-#include "terminal/terminal_console.h"
+#include "platform/console_start.h"
 
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -80,6 +81,29 @@ void CrashHandler(int signal) {
     raise(signal);
 }
 
+const char* TermOrUnset() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr ? term : "(unset)";
+}
+
+// Rows from the first written one down to the cursor's row.
+void PrintScreenText() {
+    std::string text;
+    bool started = false;
+    for (int row = 0; row <= Console.cursorY && row < ScreenRows; ++row) {
+        std::string line;
+        for (int column = 0; column < ScreenColumns; ++column)
+            line += Utf8Of(VideoRam[(row * ScreenColumns + column) * 2]);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.empty() && !started) continue;
+        started = true;
+        text += line + "\n";
+    }
+    while (text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n') text.pop_back();
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
+
 void InstallSignals() {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -100,11 +124,23 @@ void UseSystemClock() {
     ResetTickDelivery();
 }
 
-bool StartTerminalConsole() {
+bool StartConsole(std::string& whyNot) {
     UseSystemClock();
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        whyNot = "the standard input and output must be a terminal";
+        return false;
+    }
     InstallSignals();
-    if (!TerminalOpen()) return false;
+    if (!TerminalOpen()) {
+        if (TerminalTypeCannotDraw())
+            whyNot = std::string("a terminal of TERM=") + TermOrUnset() +
+                     " cannot place the cursor, which the screen needs; start it in a terminal window "
+                     "(in Emacs: M-x term)";
+        else
+            whyNot = std::string("no terminfo entry for TERM=") + TermOrUnset() +
+                     ", nor for xterm or vt100; install ncurses-base or ncurses-term";
+        return false;
+    }
     UseLocaleCharacters(Decoder); // TerminalOpen has taken the locale's character type
     Backend.present = Present;
     Backend.pollInput = Poll;
@@ -114,23 +150,16 @@ bool StartTerminalConsole() {
     return true;
 }
 
-void StopTerminalConsole(bool printScreenText) {
+bool StopConsole(bool printScreenText) {
     TerminalClose();
     // A terminal that stopped reading would hold the end up for ever.
-    if (!printScreenText || TerminalOutputDropped()) return;
-    // Rows from the first written one down to the cursor's row.
-    std::string text;
-    bool started = false;
-    for (int row = 0; row <= Console.cursorY && row < ScreenRows; ++row) {
-        std::string line;
-        for (int column = 0; column < ScreenColumns; ++column)
-            line += Utf8Of(VideoRam[(row * ScreenColumns + column) * 2]);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        if (line.empty() && !started) continue;
-        started = true;
-        text += line + "\n";
-    }
-    while (text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n') text.pop_back();
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    if (printScreenText && !TerminalOutputDropped()) PrintScreenText();
+    if (TerminalOutputDropped() && isatty(STDERR_FILENO)) return false;
+    if (const char* used = TerminalFallbackType(); used != nullptr && TerminalTypeCannotDraw())
+        std::fprintf(stderr, "ravnlog: the terminfo entry of TERM=%s cannot place the cursor; %s was used "
+                             "(set TERM to the terminal's type)\n", TermOrUnset(), used);
+    else if (used != nullptr)
+        std::fprintf(stderr, "ravnlog: no terminfo entry for TERM=%s; %s was used (install the entry, "
+                             "e.g. from ncurses-term, or set TERM)\n", TermOrUnset(), used);
+    return true;
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/popup.h"
+#include "platform/console_start.h"
 #include "platform/dos.h"
-#include "terminal/terminal_console.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string RowText(int row) {
 } // namespace
 
 int main() {
-    if (!StartTerminalConsole()) return 1;
+    if (std::string whyNot; !StartConsole(whyNot)) return 1;
     InitPopups();
     // Direct writes: the last cell of the screen never scrolls it.
     for (int row = 1; row <= 25; ++row) WriteTextAt(1, row, RowText(row), RowAttr(row));
@@ -35,6 +35,6 @@ int main() {
     ReadKey();
     ClosePopup();
     ReadKey();
-    StopTerminalConsole(false);
+    StopConsole(false);
     return 0;
 }

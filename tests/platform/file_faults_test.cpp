@@ -208,7 +208,7 @@ void ExpectOldOrNew(const Scenario& scenario, const Sweep& sweep, std::size_t st
         bool kept = false;
         for (const auto& entry : std::filesystem::directory_iterator("."))
             kept = kept || (entry.path().filename().string().starts_with("TEST.LOG.torn") &&
-                            ReadFileBytes(entry.path().filename()) == TornLog);
+                            ReadFileBytes(entry.path().filename().string()) == TornLog);
         EXPECT_TRUE(kept) << "cut without a copy kept";
     }
 }

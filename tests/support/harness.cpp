@@ -1,12 +1,11 @@
 #include "support/harness.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "entry/startup.h"
@@ -14,9 +13,18 @@
 #include "platform/headless.h"
 #include "platform/program_end.h"
 
+// Made new, never one that is there (std::filesystem has no mkdtemp); six
+// letters and digits, as mkdtemp makes them, keep paths shown on the screen
+// as long as they always were.
 TempFolder::TempFolder() {
-    char pattern[] = "/tmp/ravn-test-XXXXXX";
-    path = mkdtemp(pattern);
+    static std::mt19937_64 random{std::random_device{}()};
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (;;) {
+        std::string name = "ravn-test-";
+        for (int i = 0; i < 6; ++i) name.push_back(letters[random() % (sizeof letters - 1)]);
+        path = (std::filesystem::temp_directory_path() / name).string();
+        if (std::filesystem::create_directory(path)) break;
+    }
     previous = std::filesystem::current_path().string();
     std::filesystem::current_path(path);
 }

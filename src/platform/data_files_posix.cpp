@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "data_dir.h"
-#include "platform/file_calls.h"
-#include "platform/file_helpers.h"
+#include "platform/file_calls_posix.h"
+#include "platform/file_helpers_posix.h"
 
 namespace {
 

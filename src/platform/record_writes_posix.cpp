@@ -6,61 +6,28 @@
 // short means the file itself was never touched.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
-#include "platform/contest_lock.h"
+#include "platform/contest_lock_posix.h"
 #include "platform/dos.h"
-#include "platform/file_calls.h"
-#include "platform/file_helpers.h"
+#include "platform/file_calls_posix.h"
+#include "platform/file_helpers_posix.h"
+#include "platform/record_journal.h"
 
 namespace {
 
-constexpr char JournalMark[8] = {'R', 'A', 'V', 'N', 'J', 'N', 'L', '1'};
-constexpr std::size_t JournalHead = sizeof JournalMark + 2 * sizeof(uint64_t);
-
-uint64_t Checksum(std::string_view bytes) {
-    uint64_t sum = 14695981039346656037ULL; // FNV-1a
-    for (const char c : bytes) sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    return sum;
-}
-
-void AppendNumber(std::string& image, uint64_t value) { image.append(reinterpret_cast<const char*>(&value), 8); }
-
-uint64_t NumberAt(const std::string& image, std::size_t at) {
-    uint64_t value = 0;
-    std::memcpy(&value, image.data() + at, 8);
-    return value;
-}
-
-std::string JournalImage(off_t offset, const char* data, std::size_t size) {
-    std::string image(JournalMark, sizeof JournalMark);
-    AppendNumber(image, static_cast<uint64_t>(offset));
-    AppendNumber(image, size);
-    image.append(data, size);
-    AppendNumber(image, Checksum(image));
-    return image;
-}
-
-// The record and its place, when the journal is whole.
-bool ReadJournal(const std::string& image, uint64_t& offset, std::string& record) {
-    if (image.size() < JournalHead + 8 || image.compare(0, sizeof JournalMark, JournalMark, 8) != 0) return false;
-    const uint64_t size = NumberAt(image, sizeof JournalMark + 8);
-    if (size != image.size() - JournalHead - 8) return false;
-    if (Checksum(std::string_view(image).substr(0, image.size() - 8)) != NumberAt(image, image.size() - 8))
-        return false;
-    offset = NumberAt(image, sizeof JournalMark);
-    record = image.substr(JournalHead, size);
-    return true;
-}
-
 // 0 once the journal and its name are on disk; else the DOS error, with
 // the journal taken away again.
-int WriteJournal(const std::string& journal, const std::string& image, const char* operation) {
+int WriteJournal(const std::string& journal, const std::string& image, int record, const char* operation) {
     const int fd = CountedOpen(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) Fail(errno == EEXIST ? 5 : WriteErrorOf(errno), operation, journal);
+    if (fd < 0) {
+        const int error = errno;
+        close(record); // the record's file, open for the write
+        Fail(error == EEXIST ? 5 : WriteErrorOf(error), operation, journal);
+    }
     int error = WriteSyncClose(fd, image, image.size());
     if (error == 0) error = FolderSyncError();
     if (error != 0) CountedUnlink(journal.c_str());
@@ -77,7 +44,8 @@ void ReplaceRecord(int fd, const std::string& path, off_t offset, const char* da
         Fail(WriteErrorOf(error), operation, name);
     }
     const std::string journal = path + ".jnl";
-    if (const int error = WriteJournal(journal, JournalImage(offset, data, size), operation); error != 0) {
+    const std::string image = JournalImage(static_cast<uint64_t>(offset), data, size);
+    if (const int error = WriteJournal(journal, image, fd, operation); error != 0) {
         CountedClose(fd);
         Fail(error, operation, name);
     }

@@ -6,30 +6,9 @@
 #include <cerrno>
 
 #include "platform/dos.h"
-#include "platform/file_calls.h"
-#include "platform/file_helpers.h"
-
-namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool WildcardMatch(const char* pattern, const char* name) {
-    for (;;) {
-        if (*pattern == 0) return *name == 0;
-        if (*pattern == '*') {
-            for (const char* rest = name;; ++rest) {
-                if (WildcardMatch(pattern + 1, rest)) return true;
-                if (*rest == 0) return false;
-            }
-        }
-        if (*name == 0) return false;
-        if (*pattern != '?' && Upper(*pattern) != Upper(*name)) return false;
-        ++pattern;
-        ++name;
-    }
-}
-
-} // namespace
+#include "platform/dos_names.h"
+#include "platform/file_calls_posix.h"
+#include "platform/file_helpers_posix.h"
 
 std::string DosDiskName(const std::string& name) { return DiskNameFor(name, "FindFile"); }
 
@@ -44,7 +23,7 @@ bool DosFindFirst(const std::string& pattern, DosSearch& search, std::string& na
     search.names.clear();
     search.next = 0;
     for (const std::string& candidate : DirectoryNames("FindFirst", pattern))
-        if (WildcardMatch(pattern.c_str(), candidate.c_str())) search.names.push_back(candidate);
+        if (DosNameMatches(pattern, candidate)) search.names.push_back(candidate);
     return DosFindNext(search, name);
 }
 

@@ -1,0 +1,25 @@
+// The machine's own console for main(): the terminal through its terminfo
+// entry on POSIX systems, the console window on Windows. The build links
+// the back end of the system, and each implements these.
+#pragma once
+
+#include <string>
+
+// Takes the console full screen and makes it the program's; false, with
+// the one line that says why, when there is none to take.
+bool StartConsole(std::string& whyNot);
+
+// Gives the console back. After an orderly end the text the program left on
+// its screen (a closing message) is printed on the normal console, as it
+// would have stayed on a DOS screen; a note of the back end's own follows.
+// False when the console stopped reading and no further note may be
+// written to it (it would hold the end up).
+bool StopConsole(bool printScreenText);
+
+// The clock of the real machine without the full screen (for the export
+// options, which draw nothing).
+void UseSystemClock();
+
+// ravnlog --keys: prints the code of every key pressed until Ctrl-C; the
+// exit code.
+int RunKeysDiagnostic();

@@ -1,0 +1,83 @@
+// One process per contest: a lock on NAME.LCK (LockFileEx), held for the
+// whole run. Windows closes the handle with the process however it ends,
+// which drops the lock, and the file goes with its last handle (delete on
+// close), so a run that was killed never blocks a start. The file may be
+// removed while it is held, as on POSIX systems.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/file_calls_windows.h"
+#include "platform/utf16_windows.h"
+
+namespace {
+
+HANDLE LockHandle = INVALID_HANDLE_VALUE;
+std::string LockedName;
+
+std::string UpperName(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+// Places where no lock file can be made, and where nothing of the contest
+// can be written either.
+bool Unwritable(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
+
+} // namespace
+
+bool DosLockContest(const std::string& name) {
+    const std::string contest = UpperName(name);
+    if (LockHandle != INVALID_HANDLE_VALUE && LockedName == contest) return true;
+    DosUnlockContest();
+    const std::string lockName = contest + ".LCK";
+    const std::string lockPath = DosDiskName(lockName);
+    const std::wstring path = Utf16Of(lockPath);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        RunError(5, "LockContest (" + lockName + ")");
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0;; ++attempt) {
+        file = CountedCreateFile(lockPath, GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE);
+        if (file != INVALID_HANDLE_VALUE) break;
+        const DWORD error = GetLastError();
+        // A file that the run holding it is just removing refuses every
+        // open for a moment.
+        if (error == ERROR_ACCESS_DENIED && attempt < 50 &&
+            GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            Sleep(20);
+            continue;
+        }
+        if (Unwritable(error)) return true;
+        RunError(5, "LockContest (" + lockName + ")");
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        RunError(5, "LockContest (" + lockName + ")");
+    }
+    if (!CountedLockFile(file)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        // A file system without locks cannot tell: the contest opens.
+        return error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING;
+    }
+    LockHandle = file;
+    LockedName = contest;
+    AddExitProc(DosUnlockContest); // every file is written by then
+    return true;
+}
+
+void DosUnlockContest() {
+    if (LockHandle == INVALID_HANDLE_VALUE) return;
+    CloseHandle(LockHandle); // the lock goes, and the file with the last handle
+    LockHandle = INVALID_HANDLE_VALUE;
+    LockedName.clear();
+}
