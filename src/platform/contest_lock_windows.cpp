@@ -23,11 +23,21 @@ std::string UpperName(const std::string& name) {
     return upper;
 }
 
-// Places where no lock file can be made, and where nothing of the contest
-// can be written either.
-bool Unwritable(DWORD error) {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+// Why no lock file can be made here, or nullptr for an error of another kind.
+const char* CannotMakeReason(DWORD error) {
+    switch (error) {
+    case ERROR_ACCESS_DENIED: return "access denied";
+    case ERROR_WRITE_PROTECT: return "write-protected";
+    case ERROR_PATH_NOT_FOUND: return "no such folder";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "disk full";
+    default: return nullptr;
+    }
+}
+
+std::string ReasonOf(DWORD error) {
+    const char* reason = CannotMakeReason(error);
+    return reason ? reason : "Windows error " + std::to_string(error);
 }
 
 } // namespace
@@ -56,7 +66,11 @@ bool DosLockContest(const std::string& name) {
             Sleep(20);
             continue;
         }
-        if (Unwritable(error)) return true;
+        // The .LCK is the only lock here (a lock on the .LOG would bar the
+        // program's own writes): without it the contest is not opened.
+        if (const char* reason = CannotMakeReason(error))
+            RefuseStart("ravnlog: the contest " + contest + " cannot be locked against a second run: " + lockName +
+                        " cannot be made (" + reason + ")");
         RunError(5, "LockContest (" + lockName + ")");
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -66,8 +80,10 @@ bool DosLockContest(const std::string& name) {
     if (!CountedLockFile(file)) {
         const DWORD error = GetLastError();
         CloseHandle(file);
-        // A file system without locks cannot tell: the contest opens.
-        return error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING;
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return false; // held by another run
+        // A file system without locks could not tell a second run.
+        RefuseStart("ravnlog: the contest " + contest + " cannot be locked against a second run: " + lockName +
+                    " cannot be locked (" + ReasonOf(error) + ")");
     }
     LockHandle = file;
     LockedName = contest;

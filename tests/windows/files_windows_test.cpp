@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/dos.h"
@@ -69,6 +70,32 @@ TEST_F(WindowsFilesTest, TheLockRefusesAnotherHolderAndGoesWithTheLastHandle) {
     EXPECT_TRUE(DosLockContest("TEST"));
     DosUnlockContest();
     EXPECT_FALSE(FileThere("TEST.LCK"));
+}
+
+// Every file call of the lock failing in turn, as a full disk fails it:
+// the start is refused, or the contest is locked; never opened unlocked.
+TEST_F(WindowsFilesTest, ALockFileThatCannotBeMadeRefusesTheStart) {
+    bool refused = false;
+    for (long at = 1;; ++at) {
+        DosUnlockContest();
+        DosFaults = DosFaultPlan{};
+        DosFaults.failAt = at;
+        DosFaults.error = ENOSPC;
+        RunErrorReport.clear();
+        bool locked = false;
+        const int code = ExitCodeOf([] { (void)DosLockContest("TEST"); });
+        if (code == 0) locked = FileThere("TEST.LCK");
+        const bool reached = DosFaults.operations >= at;
+        DosFaults = DosFaultPlan{};
+        if (!reached) break;
+        EXPECT_TRUE(code != 0 || locked) << "call " << at << " failing left the contest open unlocked";
+        if (code == 2) {
+            EXPECT_EQ(RunErrorReport.rfind("ravnlog: the contest TEST cannot be locked against a second run: TEST.LCK "
+                                           "cannot be ", 0), 0u) << RunErrorReport;
+            refused = refused || RunErrorReport.ends_with("TEST.LCK cannot be made (disk full)");
+        }
+    }
+    EXPECT_TRUE(refused);
 }
 
 } // namespace
