@@ -9,6 +9,7 @@
 #include "platform/dos_names.h"
 #include "platform/file_calls_windows.h"
 #include "platform/file_helpers_windows.h"
+#include "platform/read_in_place.h"
 #include "platform/utf16_windows.h"
 
 std::string DosDiskName(const std::string& name) {
@@ -68,30 +69,9 @@ std::size_t DosReadFileInto(const std::string& name, void* buffer, std::size_t c
         }
         return got;
     };
-    const std::size_t inBuffer = readInto(static_cast<char*>(buffer), capacity);
-    rest.clear();
-    if (inBuffer == capacity) {
-        // One byte more than the file is said to hold, to see its end (or
-        // that it grew meanwhile).
-        const auto expected = static_cast<std::size_t>(std::max<int64_t>(size, 0));
-        std::size_t room = expected > capacity ? expected - capacity + 1 : 1;
-        for (;;) {
-            const std::size_t start = rest.size();
-            rest.resize(start + room);
-            const std::size_t got = readInto(rest.data() + start, room);
-            rest.resize(start + got);
-            if (got < room) break;
-            room = std::max<std::size_t>(rest.size(), 4096);
-        }
-    }
+    const std::size_t inBuffer = ReadInPlace(readInto, buffer, capacity, size, rest);
     CloseHandle(file);
     return inBuffer;
-}
-
-std::string DosReadFile(const std::string& name, const char* operation) {
-    std::string data;
-    DosReadFileInto(name, nullptr, 0, data, operation);
-    return data;
 }
 
 // The new copy is made new, never into a file that is there: a regular

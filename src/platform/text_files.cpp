@@ -82,3 +82,9 @@ void TextWriteLn(TextWriter& writer, std::string_view text) {
     writer.data.append(text);
     writer.data.append("\r\n");
 }
+
+std::string DosReadFile(const std::string& name, const char* operation) {
+    std::string data;
+    DosReadFileInto(name, nullptr, 0, data, operation);
+    return data;
+}
