@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The Unicode character that shows the glyph of byte c. 00h and 20h are
 // blanks; 01h-1Fh and 7Fh are the PC's pictures (smileys, arrows, house).
@@ -19,3 +20,7 @@ char Cp437AcsLetter(uint8_t c);
 
 // A plain ASCII stand-in for byte c (accents dropped, pictures guessed).
 char Cp437AsciiFallback(uint8_t c);
+
+// Appends the UTF-8 bytes of cp, a character of the Basic Multilingual
+// Plane (every glyph of code page 437 is one).
+void AppendUtf8(std::string& out, char32_t cp);

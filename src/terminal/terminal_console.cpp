@@ -60,18 +60,8 @@ void Poll(int timeoutMs, bool) {
 }
 
 std::string Utf8Of(uint8_t c) {
-    const char32_t cp = Cp437ToUnicode(c);
     std::string out;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    AppendUtf8(out, Cp437ToUnicode(c));
     return out;
 }
 

@@ -172,19 +172,7 @@ void WriteToConsole(HANDLE output, const std::wstring& text) {
         return;
     }
     std::string utf8;
-    for (const wchar_t c : text) {
-        const auto cp = static_cast<char32_t>(c);
-        if (cp < 0x80) {
-            utf8.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            utf8.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            utf8.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
+    for (const wchar_t c : text) AppendUtf8(utf8, static_cast<char32_t>(c));
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fflush(stdout);
 }
