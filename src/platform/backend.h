@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 struct ConsoleBackend {
     void (*present)() = nullptr;               // show video memory and cursor
@@ -45,3 +47,9 @@ int64_t DaysFromCivil(int year, int month, int day);
 
 // Every cell of video memory a blank, light grey on black.
 void BlankScreen();
+
+// The text the program left on the screen, as it would stay on a DOS
+// screen after the end: the rows from the first written one down to the
+// last written one at or above the cursor's row, each without its trailing
+// blanks, as Unicode characters.
+std::vector<std::u32string> ScreenTextLeft();

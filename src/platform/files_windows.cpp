@@ -32,12 +32,6 @@ bool DosFindFirst(const std::string& pattern, DosSearch& search, std::string& na
     return DosFindNext(search, name);
 }
 
-bool DosFindNext(DosSearch& search, std::string& name) {
-    if (search.next >= search.names.size()) return false;
-    name = search.names[search.next++];
-    return true;
-}
-
 uint64_t DosDiskFree() {
     uint64_t available = 0;
     return CountedDiskFree(available) ? available : 0;

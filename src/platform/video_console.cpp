@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 
 uint8_t VideoRam[VideoBytes];
@@ -41,6 +42,22 @@ void LineFeed() {
 } // namespace
 
 void BlankScreen() { BlankCells(VideoRam, ScreenColumns * ScreenRows, 0x07); }
+
+std::vector<std::u32string> ScreenTextLeft() {
+    std::vector<std::u32string> lines;
+    std::size_t written = 0; // lines up to the last one with text
+    for (int row = 0; row <= Console.cursorY && row < ScreenRows; ++row) {
+        std::u32string line;
+        for (int column = 0; column < ScreenColumns; ++column)
+            line.push_back(Cp437ToUnicode(VideoRam[(row * ScreenColumns + column) * 2]));
+        while (!line.empty() && line.back() == U' ') line.pop_back();
+        if (line.empty() && lines.empty()) continue;
+        lines.push_back(line);
+        if (!line.empty()) written = lines.size();
+    }
+    lines.resize(written);
+    return lines;
+}
 
 void Window(int x1, int y1, int x2, int y2) {
     if (x1 < 1 || y1 < 1 || x2 > ScreenColumns || y2 > ScreenRows || x1 > x2 || y1 > y2) return;

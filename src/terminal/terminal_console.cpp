@@ -59,12 +59,6 @@ void Poll(int timeoutMs, bool) {
     KeyBuffer.insert(KeyBuffer.end(), keys.begin(), keys.end());
 }
 
-std::string Utf8Of(uint8_t c) {
-    std::string out;
-    AppendUtf8(out, Cp437ToUnicode(c));
-    return out;
-}
-
 void CrashHandler(int signal) {
     TerminalClose();
     ::signal(signal, SIG_DFL);
@@ -76,20 +70,12 @@ const char* TermOrUnset() {
     return term != nullptr ? term : "(unset)";
 }
 
-// Rows from the first written one down to the cursor's row.
 void PrintScreenText() {
     std::string text;
-    bool started = false;
-    for (int row = 0; row <= Console.cursorY && row < ScreenRows; ++row) {
-        std::string line;
-        for (int column = 0; column < ScreenColumns; ++column)
-            line += Utf8Of(VideoRam[(row * ScreenColumns + column) * 2]);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        if (line.empty() && !started) continue;
-        started = true;
-        text += line + "\n";
+    for (const std::u32string& line : ScreenTextLeft()) {
+        for (const char32_t c : line) AppendUtf8(text, c);
+        text += '\n';
     }
-    while (text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n') text.pop_back();
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
 }

@@ -177,20 +177,12 @@ void WriteToConsole(HANDLE output, const std::wstring& text) {
     std::fflush(stdout);
 }
 
-// Rows from the first written one down to the cursor's row.
 void PrintScreenText() {
     std::wstring text;
-    bool started = false;
-    for (int row = 0; row <= Console.cursorY && row < ScreenRows; ++row) {
-        std::wstring line;
-        for (int column = 0; column < ScreenColumns; ++column)
-            line.push_back(static_cast<wchar_t>(Cp437ToUnicode(VideoRam[(row * ScreenColumns + column) * 2])));
-        while (!line.empty() && line.back() == L' ') line.pop_back();
-        if (line.empty() && !started) continue;
-        started = true;
-        text += line + L"\r\n";
+    for (const std::u32string& line : ScreenTextLeft()) {
+        for (const char32_t c : line) text.push_back(static_cast<wchar_t>(c));
+        text += L"\r\n";
     }
-    while (text.size() >= 4 && text.ends_with(L"\r\n\r\n")) text.resize(text.size() - 2);
     WriteToConsole(GetStdHandle(STD_OUTPUT_HANDLE), text);
 }
 
