@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/headless.h"
-#include "terminal/key_decoder.h"
+#include "headless/headless.h"
+#include "posix/key_decoder.h"
 
 namespace {
 

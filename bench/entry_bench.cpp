@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench/pty_terminal.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "support/harness.h"
 
 namespace {

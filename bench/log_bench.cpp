@@ -6,7 +6,7 @@
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "scoring/call_checks.h"
 #include "support/harness.h"
 

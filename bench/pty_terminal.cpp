@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/dos.h"
-#include "terminal/terminal.h"
+#include "posix/terminal.h"
 
 PtyTerminal::PtyTerminal() {
     winsize size{};

@@ -12,7 +12,7 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "scoring/call_checks.h"
 #include "scoring/prefix_table.h"
 #include "scoring/statistics.h"

@@ -12,7 +12,7 @@
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "scoring/call_checks.h"
 #include "scoring/prefix_table.h"
 #include "support/harness.h"

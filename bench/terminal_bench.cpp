@@ -12,7 +12,7 @@
 #include "bench/pty_terminal.h"
 #include "platform/dos.h"
 #include "support/harness.h"
-#include "terminal/terminal.h"
+#include "posix/terminal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@ file(GLOB RAVN_BENCHES CONFIGURE_DEPENDS bench/*.cpp)
 file(GLOB RAVN_BENCH_SUPPORT CONFIGURE_DEPENDS tests/support/*.cpp)
 add_executable(ravn_bench ${RAVN_BENCHES} ${RAVN_BENCH_SUPPORT})
 target_include_directories(ravn_bench PRIVATE tests ${CMAKE_SOURCE_DIR})
-target_link_libraries(ravn_bench PRIVATE ravn benchmark::benchmark benchmark::benchmark_main)
+target_link_libraries(ravn_bench PRIVATE ravn_headless benchmark::benchmark benchmark::benchmark_main)
 target_compile_definitions(ravn_bench PRIVATE RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # The whole program in a pty, beside a floor that only echoes its keys and a

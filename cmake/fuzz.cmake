@@ -11,7 +11,7 @@ target_link_options(ravn PUBLIC -fsanitize=address,undefined)
 # The headless runs of the tests' own harness drive the whole program.
 add_library(ravn_fuzz_support STATIC fuzz/fuzz_contest.cpp tests/support/harness.cpp)
 target_include_directories(ravn_fuzz_support PUBLIC fuzz tests)
-target_link_libraries(ravn_fuzz_support PUBLIC ravn)
+target_link_libraries(ravn_fuzz_support PUBLIC ravn_headless)
 
 file(GLOB RAVN_FUZZ_SOURCES CONFIGURE_DEPENDS fuzz/*_fuzz.cpp)
 set(RAVN_FUZZERS)

@@ -8,7 +8,7 @@ list(FILTER RAVN_TESTS_SOURCES EXCLUDE REGEX "/tests/windows/")
 file(GLOB RAVN_TEST_SUPPORT CONFIGURE_DEPENDS tests/support/*.cpp)
 add_executable(ravn_tests ${RAVN_TESTS_SOURCES} ${RAVN_TEST_SUPPORT})
 target_include_directories(ravn_tests PRIVATE tests)
-target_link_libraries(ravn_tests PRIVATE ravn GTest::gtest GTest::gtest_main)
+target_link_libraries(ravn_tests PRIVATE ravn_headless GTest::gtest GTest::gtest_main)
 target_compile_definitions(ravn_tests PRIVATE
   RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RAVN_BINARY_DIR="${CMAKE_BINARY_DIR}")
 include(GoogleTest)

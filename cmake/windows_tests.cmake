@@ -11,11 +11,11 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # Windows' own file rules are tests/windows/files_windows_test.cpp.
 file(GLOB_RECURSE RAVN_TESTS_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
 list(FILTER RAVN_TESTS_SOURCES EXCLUDE REGEX
-  "/tests/(terminal/|tools/|platform/files_test|log/contest_files_test|scoring/known_calls_test)")
+  "/tests/(posix/|tools/|platform/files_test|log/contest_files_test|scoring/known_calls_test)")
 file(GLOB RAVN_TEST_SUPPORT CONFIGURE_DEPENDS tests/support/*.cpp)
 add_executable(ravn_tests ${RAVN_TESTS_SOURCES} ${RAVN_TEST_SUPPORT})
 target_include_directories(ravn_tests PRIVATE tests)
-target_link_libraries(ravn_tests PRIVATE ravn gtest gtest_main)
+target_link_libraries(ravn_tests PRIVATE ravn_headless gtest gtest_main)
 target_link_options(ravn_tests PRIVATE -static)
 # Wine sees the source tree on its drive Z:.
 target_compile_definitions(ravn_tests PRIVATE

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "entry/startup.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_contest.h"
-#include "terminal/key_decoder.h"
+#include "posix/key_decoder.h"
 
 namespace {
 

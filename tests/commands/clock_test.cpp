@@ -11,7 +11,7 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "support/harness.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "entry/startup.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "support/harness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "console/log_window.h"
 #include "entry/startup.h"
 #include "log/log_table.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "scoring/known_calls.h"
 #include "support/harness.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 
 // Types the keys and runs the operation; false when the keys ran out in it.

@@ -8,7 +8,7 @@
 #include "console/popup.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "support/harness.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "console/popup.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "support/harness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "support/harness.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "terminal/terminal.h"
+#include "posix/terminal.h"
 
 namespace {
 

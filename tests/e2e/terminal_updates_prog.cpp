@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-#include "terminal/terminal.h"
+#include "posix/terminal.h"
 
 namespace {
 

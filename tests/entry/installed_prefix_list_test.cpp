@@ -10,7 +10,7 @@
 #include "entry/startup.h"
 #include "log/log_table.h"
 #include "platform/data_files.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"
 

@@ -9,7 +9,7 @@
 #include "entry/field_editor.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/rig_link.h"
 #include "scoring/call_checks.h"

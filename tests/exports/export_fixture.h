@@ -12,7 +12,7 @@
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "scoring/statistics.h"
 #include "support/harness.h"
 

@@ -9,7 +9,7 @@
 #include "exports/export_command.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"
 

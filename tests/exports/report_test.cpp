@@ -13,7 +13,7 @@
 #include "exports/report_figures.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"
 

@@ -9,7 +9,7 @@
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "scoring/call_checks.h"
 #include "support/harness.h"

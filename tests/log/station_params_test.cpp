@@ -6,7 +6,7 @@
 #include "log/contest_files.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"
 

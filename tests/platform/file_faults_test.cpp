@@ -19,7 +19,7 @@
 #include "exports/export_command.h"
 #include "log/log_repair.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"
 

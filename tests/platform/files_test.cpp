@@ -10,7 +10,7 @@
 #include <new>
 
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 #include "support/harness.h"
 

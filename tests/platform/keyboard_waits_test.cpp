@@ -15,7 +15,7 @@
 #include "log/station_params.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "scoring/call_checks.h"
 #include "support/harness.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/rig_link.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "log/log_table.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "scoring/prefix_table.h"
 #include "support/harness.h"
 

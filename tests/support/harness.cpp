@@ -10,7 +10,7 @@
 
 #include "entry/startup.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/program_end.h"
 
 // Made new, never one that is there (std::filesystem has no mkdtemp); six

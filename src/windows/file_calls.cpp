@@ -1,10 +1,10 @@
 // Counted Win32 file calls: the place where a planned fault strikes.
-#include "platform/file_calls_windows.h"
+#include "windows/file_calls.h"
 
 #include <cerrno>
 
 #include "platform/dos.h"
-#include "platform/utf16_windows.h"
+#include "windows/utf16.h"
 
 DosFaultPlan DosFaults;
 

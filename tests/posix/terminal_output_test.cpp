@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "terminal/terminal.h"
+#include "posix/terminal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Errors, whole writes, regular files and the folder, for every file piece.
-#include "platform/file_helpers_posix.h"
+#include "posix/file_helpers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <strings.h>
 
 #include "platform/dos.h"
-#include "platform/file_calls_posix.h"
+#include "posix/file_calls.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // What the parts of the terminal back end share: the state of the terminal
 // while it is open, and the few functions one part calls in another.
-// Private to src/terminal; the rest of the program uses terminal.h.
+// Private to the terminfo back end; the rest of the program uses terminal.h.
 #pragma once
 
 #include <signal.h>

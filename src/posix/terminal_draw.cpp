@@ -8,8 +8,8 @@
 // resident size. Here only the cells that changed are sent, the attributes
 // stay as the last cell left them, and an update goes out in one write, none
 // when nothing changed. Every byte is counted here.
-#include "terminal/terminal.h"
-#include "terminal/terminal_state.h"
+#include "posix/terminal.h"
+#include "posix/terminal_state.h"
 // Before term.h, whose capability macros (bell) would clash with its names.
 #include "platform/backend.h"
 

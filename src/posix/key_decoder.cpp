@@ -1,7 +1,7 @@
 // Reading the sequences the terminal sends, whatever reads they come in:
 // Esc and Alt, CSI and SS3 with their parameters, UTF-8 and 8-bit
 // characters, bracketed pastes. What each stands for is in key_tables.
-#include "terminal/key_decoder.h"
+#include "posix/key_decoder.h"
 
 #include <langinfo.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <cuchar>
 
-#include "terminal/key_tables.h"
+#include "posix/key_tables.h"
 
 namespace {
 

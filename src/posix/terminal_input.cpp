@@ -2,8 +2,8 @@
 // (for its bytes, and for room for the output): it lets in the signals
 // which only raise a flag, and the wait for keys serves the flags of a
 // resize and of job control on the way.
-#include "terminal/terminal.h"
-#include "terminal/terminal_state.h"
+#include "posix/terminal.h"
+#include "posix/terminal_state.h"
 
 #include <poll.h>
 #include <pthread.h>

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "platform/dos.h"
-#include "platform/file_calls_windows.h"
-#include "platform/file_helpers_windows.h"
+#include "windows/file_calls.h"
+#include "windows/file_helpers.h"
 #include "platform/record_journal.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Taking the terminal and giving it back: raw modes, the alternate screen
 // and the key modes, job control and the resize signal, and the window's
 // size.
-#include "terminal/terminal.h"
-#include "terminal/terminal_state.h"
+#include "posix/terminal.h"
+#include "posix/terminal_state.h"
 
 #include <curses.h>
 #include <fcntl.h>

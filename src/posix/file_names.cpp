@@ -7,8 +7,8 @@
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
-#include "platform/file_calls_posix.h"
-#include "platform/file_helpers_posix.h"
+#include "posix/file_calls.h"
+#include "posix/file_helpers.h"
 
 std::string DosDiskName(const std::string& name) { return DiskNameFor(name, "FindFile"); }
 

@@ -6,7 +6,7 @@
 // leaves behind never blocks a start; an orderly end removes NAME.LCK while
 // still holding it. A process that locked a file just removed or replaced
 // sees that its name now leads elsewhere and tries again.
-#include "platform/contest_lock_posix.h"
+#include "posix/contest_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,8 +19,8 @@
 #include <strings.h>
 
 #include "platform/dos.h"
-#include "platform/file_calls_posix.h"
-#include "platform/file_helpers_posix.h"
+#include "posix/file_calls.h"
+#include "posix/file_helpers.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The terminal's terminfo entry, and what the drawing takes from it: the
 // strings it sends, the colours of the PC's attributes, and the bytes of
 // every code page 437 character.
-#include "terminal/terminal.h"
-#include "terminal/terminal_state.h"
+#include "posix/terminal.h"
+#include "posix/terminal_state.h"
 
 #include <curses.h>
 #include <term.h>

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/file_calls_windows.h"
-#include "platform/utf16_windows.h"
+#include "windows/file_calls.h"
+#include "windows/utf16.h"
 
 namespace {
 

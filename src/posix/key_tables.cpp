@@ -2,7 +2,7 @@
 // extended keys with their modifiers, the final letters and numbers of the
 // sequences, kitty's keypad codes, and the keys of characters with Ctrl
 // and Alt.
-#include "terminal/key_tables.h"
+#include "posix/key_tables.h"
 
 #include "platform/cp437.h"
 

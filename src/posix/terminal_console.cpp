@@ -15,8 +15,8 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
-#include "terminal/key_decoder.h"
-#include "terminal/terminal.h"
+#include "posix/key_decoder.h"
+#include "posix/terminal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Counted file system calls: the place where a planned fault strikes.
-#include "platform/file_calls_posix.h"
+#include "posix/file_calls.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,13 +1,13 @@
 // What the Win32 file pieces share.
-#include "platform/file_helpers_windows.h"
+#include "windows/file_helpers.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
-#include "platform/file_calls_windows.h"
-#include "platform/utf16_windows.h"
+#include "windows/file_calls.h"
+#include "windows/utf16.h"
 
 namespace {
 

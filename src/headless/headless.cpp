@@ -1,5 +1,5 @@
 // Headless console for the tests: scripted keys, a virtual clock.
-#include "platform/headless.h"
+#include "headless/headless.h"
 
 #include <algorithm>
 #include <deque>

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "terminal/key_decoder.h"
-#include "terminal/terminal.h"
+#include "posix/key_decoder.h"
+#include "posix/terminal.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "data_dir.h"
-#include "platform/file_calls_posix.h"
-#include "platform/file_helpers_posix.h"
+#include "posix/file_calls.h"
+#include "posix/file_helpers.h"
 
 namespace {
 

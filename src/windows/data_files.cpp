@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "platform/file_calls_windows.h"
-#include "platform/file_helpers_windows.h"
-#include "platform/utf16_windows.h"
+#include "windows/file_calls.h"
+#include "windows/file_helpers.h"
+#include "windows/utf16.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "platform/dos.h"
-#include "platform/file_calls_posix.h"
-#include "platform/file_helpers_posix.h"
+#include "posix/file_calls.h"
+#include "posix/file_helpers.h"
 #include "platform/read_in_place.h"
 
 std::size_t DosReadFileInto(const std::string& name, void* buffer, std::size_t capacity, std::string& rest,

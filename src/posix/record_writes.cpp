@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/contest_lock_posix.h"
+#include "posix/contest_lock.h"
 #include "platform/dos.h"
-#include "platform/file_calls_posix.h"
-#include "platform/file_helpers_posix.h"
+#include "posix/file_calls.h"
+#include "posix/file_helpers.h"
 #include "platform/record_journal.h"
 
 namespace {

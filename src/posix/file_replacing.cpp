@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <strings.h>
 
-#include "platform/contest_lock_posix.h"
+#include "posix/contest_lock.h"
 #include "platform/dos.h"
-#include "platform/file_calls_posix.h"
-#include "platform/file_helpers_posix.h"
+#include "posix/file_calls.h"
+#include "posix/file_helpers.h"
 
 namespace {
 

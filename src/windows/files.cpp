@@ -7,10 +7,10 @@
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
-#include "platform/file_calls_windows.h"
-#include "platform/file_helpers_windows.h"
+#include "windows/file_calls.h"
+#include "windows/file_helpers.h"
 #include "platform/read_in_place.h"
-#include "platform/utf16_windows.h"
+#include "windows/utf16.h"
 
 std::string DosDiskName(const std::string& name) {
     const std::optional<DiskEntry> entry = FindDiskEntry(name, "FindFile");
