@@ -8,9 +8,7 @@
 #include "platform/dos.h"
 
 uint8_t VideoRam[VideoBytes];
-uint8_t BiosVideoMode = 3;
 uint8_t BiosScreenWidth = ScreenColumns;
-bool CheckSnow = false;
 ConsoleState Console;
 
 namespace {
