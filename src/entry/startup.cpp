@@ -10,6 +10,7 @@
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
 #include "commands/setup_form.h"
+#include "console/edit_line.h"
 #include "console/file_chooser.h"
 #include "console/log_window.h"
 #include "console/popup.h"

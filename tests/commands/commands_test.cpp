@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_interpreter.h"
-#include "commands/run_with_keys.h"
 #include "console/popup.h"
 #include "entry/startup.h"
 #include "log/log_table.h"
@@ -12,6 +11,7 @@
 #include "headless/headless.h"
 #include "scoring/call_checks.h"
 #include "support/harness.h"
+#include "support/run_with_keys.h"
 
 namespace {
 
