@@ -24,10 +24,6 @@ CommandState Commands;
 
 namespace {
 
-// The result for the entry loop: 1 empties the call field, 2 puts "SP"
-// back while FIXSP is on; FixSpDependent is 2 or 1 by FixSpOn.
-constexpr int FixSpDependent = -1;
-
 void BackToLogWindow() {
     TextBackground(2);
     Window(2, 6, 60, 17);
@@ -175,40 +171,49 @@ void FreeMemory(std::string_view) {
     BackToLogWindow();
 }
 
+// What a command word leaves in the call field: emptied; reset; or reset
+// while FIXSP is on and emptied otherwise, as FIXSP stands before the
+// command runs.
+enum class FieldAfter { Emptied, Reset, ResetWhileFixSp };
+
+CommandResult ResultFor(FieldAfter after) {
+    const bool reset = after == FieldAfter::Reset || (after == FieldAfter::ResetWhileFixSp && Commands.FixSpOn);
+    return reset ? CommandResult::FieldReset : CommandResult::FieldEmptied;
+}
+
 struct CommandWord {
     std::string_view word;
     bool prefix; // matches every text that begins with the word
-    int result;
+    FieldAfter after;
     void (*run)(std::string_view text);
 };
 
 const CommandWord CommandWords[] = {
-    {"QSO/", true, 1, QsoChart},
-    {"ADIF", false, 1, ExportAdif},
-    {"FIXSP", false, 2, ToggleFixSp},
-    {"QUIT", false, FixSpDependent, Quit},
-    {"TIME", false, FixSpDependent, SetTime},
-    {"DBASE", false, FixSpDependent, ToggleDbase},
-    {"MULTWW", false, 1, ListWorldMults},
-    {"MULTSP", false, FixSpDependent, ListHomeMults},
-    {"HELP", false, FixSpDependent, Help},
-    {"LIST", false, FixSpDependent, ListProvinces},
-    {"PRINTLOG", false, FixSpDependent, PrintLog},
-    {"MEM", false, FixSpDependent, FreeMemory},
+    {"QSO/", true, FieldAfter::Emptied, QsoChart},
+    {"ADIF", false, FieldAfter::Emptied, ExportAdif},
+    {"FIXSP", false, FieldAfter::Reset, ToggleFixSp},
+    {"QUIT", false, FieldAfter::ResetWhileFixSp, Quit},
+    {"TIME", false, FieldAfter::ResetWhileFixSp, SetTime},
+    {"DBASE", false, FieldAfter::ResetWhileFixSp, ToggleDbase},
+    {"MULTWW", false, FieldAfter::Emptied, ListWorldMults},
+    {"MULTSP", false, FieldAfter::ResetWhileFixSp, ListHomeMults},
+    {"HELP", false, FieldAfter::ResetWhileFixSp, Help},
+    {"LIST", false, FieldAfter::ResetWhileFixSp, ListProvinces},
+    {"PRINTLOG", false, FieldAfter::ResetWhileFixSp, PrintLog},
+    {"MEM", false, FieldAfter::ResetWhileFixSp, FreeMemory},
 };
 
 } // namespace
 
-void InterpretCommand(std::string_view text, int& result) {
-    result = 0;
+CommandResult InterpretCommand(std::string_view text) {
     for (const CommandWord& command : CommandWords) {
         const bool match = command.prefix ? text.substr(0, command.word.size()) == command.word : text == command.word;
         if (!match) continue;
-        // Set before the command runs: QUIT may end the program in it.
-        result = command.result != FixSpDependent ? command.result : Commands.FixSpOn ? 2 : 1;
+        const CommandResult result = ResultFor(command.after);
         command.run(text);
-        return;
+        return result;
     }
+    return CommandResult::NoCommand;
 }
 
 void SelectArea(int background, int foreground, int area, bool clear) {

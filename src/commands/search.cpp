@@ -77,6 +77,6 @@ void JumpToQso() {
     if (!number || *number < 1 || *number >= Log.NextIndex) return;
     Log.CursorIndex = *number;
     LogView.LogRow = 1;
-    RedrawLogWindow(0);
+    RedrawLogWindow(LogRedraw::CursorAtTop);
     GotoXY(14, 1);
 }

@@ -22,7 +22,7 @@ void StepUp() {
     if (LogView.LogRow > 1)
         --LogView.LogRow;
     else
-        RedrawLogWindow(0);
+        RedrawLogWindow(LogRedraw::CursorAtTop);
 }
 
 void StepDown() {
@@ -30,7 +30,7 @@ void StepDown() {
     if (LogView.LogRow < WindowRows)
         ++LogView.LogRow;
     else
-        RedrawLogWindow(1);
+        RedrawLogWindow(LogRedraw::CursorAtBottom);
 }
 
 constexpr int SlowStepMs = 33;
@@ -104,9 +104,9 @@ void ShowLastEntries() {
     Log.CursorIndex = Log.NextIndex;
 }
 
-void RedrawLogWindow(int direction) {
+void RedrawLogWindow(LogRedraw from) {
     HideCursor();
-    const int first = direction == 0 ? Log.CursorIndex : Log.CursorIndex - (WindowRows - 1);
+    const int first = from == LogRedraw::CursorAtTop ? Log.CursorIndex : Log.CursorIndex - (WindowRows - 1);
     for (int row = 1; row <= WindowRows; ++row) DrawEntryRow(first + row - 1, row);
     SetEditCursor();
 }
@@ -152,7 +152,7 @@ void JumpToLogStart() {
     if (Log.NextIndex <= WindowRows - 1) return;
     Log.CursorIndex = 1;
     LogView.LogRow = 1;
-    RedrawLogWindow(0);
+    RedrawLogWindow(LogRedraw::CursorAtTop);
     GotoXY(14, 1);
 }
 
@@ -160,7 +160,7 @@ void JumpToLogEnd() {
     if (Log.NextIndex <= WindowRows - 1) return;
     Log.CursorIndex = Log.NextIndex;
     LogView.LogRow = WindowRows;
-    RedrawLogWindow(1);
+    RedrawLogWindow(LogRedraw::CursorAtBottom);
     GotoXY(14, WindowRows);
 }
 

@@ -13,7 +13,9 @@ void MakeLogWindowCurrent(); // window (2, 6)-(60, 17), background green
 void ShowField(int column, int row, int width, std::string_view text);
 void DrawEntryRow(int index, int row);
 void ShowLastEntries();
-void RedrawLogWindow(int direction);
+// Which row of the window the entry under the cursor takes in a redraw.
+enum class LogRedraw { CursorAtTop, CursorAtBottom };
+void RedrawLogWindow(LogRedraw from);
 void LineUp();
 void LineDown();
 void PageUp();

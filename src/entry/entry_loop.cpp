@@ -59,25 +59,25 @@ Step ShowEntryLine() {
 }
 
 Step EditCallStep() {
-    const int result = EditField(14, Row(), 14, Entry().Call);
+    const EditResult result = EditField(14, Row(), 14, Entry().Call);
     // The cursor may stand on another entry now: everything below is of
     // the entry under it.
     WriteAt(14, Entry().Call.view());
     switch (result) {
-    case EditEnter:
-    case EditTab:
-    case EditSpace: {
+    case EditResult::Enter:
+    case EditResult::Tab:
+    case EditResult::Space: {
         if (Entry().Call.empty()) return Step::EditCtrl;
-        int command = 0;
-        InterpretCommand(Entry().Call.view(), command);
+        const CommandResult command = InterpretCommand(Entry().Call.view());
         WriteAt(49, Entry().Mode.view());
-        if (command == 1) {
+        switch (command) {
+        case CommandResult::FieldEmptied:
             Entry().Call = "";
             return Step::ShowEntryLine;
-        }
-        if (command == 2) {
+        case CommandResult::FieldReset:
             Entry().Call = Commands.FixSpOn ? "SP" : "";
             return Step::ShowEntryLine;
+        case CommandResult::NoCommand: break;
         }
         RequireDigit(Entry().Call.view());
         TakeCurrentBandAndMode();
@@ -86,10 +86,10 @@ Step EditCallStep() {
         WritePointsAt51();
         return Step::EditCall2;
     }
-    case EditWorkedBefore:
+    case EditResult::WorkedBefore:
         WorkedBeforeList(Entry().Call.view());
         return Step::ShowEntryLine;
-    case EditQuit:
+    case EditResult::Quit:
         ConfirmQuit();
         return Step::ShowEntryLine;
     default:
@@ -99,12 +99,12 @@ Step EditCallStep() {
 
 // The partner's call is never a command word.
 Step EditCall2Step() {
-    const int result = EditField(29, Row(), 14, Entry().Call2);
+    const EditResult result = EditField(29, Row(), 14, Entry().Call2);
     WriteAt(29, Entry().Call2.view());
     switch (result) {
-    case EditEnter:
-    case EditTab:
-    case EditSpace:
+    case EditResult::Enter:
+    case EditResult::Tab:
+    case EditResult::Space:
         if (Entry().Call2.empty()) return Step::EditCtrl;
         WriteAt(49, Entry().Mode.view());
         RequireDigit(Entry().Call2.view());
@@ -112,10 +112,10 @@ Step EditCall2Step() {
         Scoring.Call2IsDupe = CheckDupeCall2(Entry().Call2.view());
         if (Scoring.Call2IsDupe) Entry().Points = 0;
         return Step::EditCtrl;
-    case EditWorkedBefore:
+    case EditResult::WorkedBefore:
         WorkedBeforeList(Entry().Call2.view());
         return Step::EditCall2;
-    case EditQuit:
+    case EditResult::Quit:
         ConfirmQuit();
         return Step::EditCall2;
     default:
@@ -125,10 +125,10 @@ Step EditCall2Step() {
 
 Step EditCtrlStep() {
     Editor.CursorPos = static_cast<int>(Entry().Ctrl.size()) + 1;
-    const int result = EditCtrlField(44, Row(), 4, Entry().Ctrl);
+    const EditResult result = EditCtrlField(44, Row(), 4, Entry().Ctrl);
     WriteAt(44, Entry().Ctrl.view());
     switch (result) {
-    case EditEnter:
+    case EditResult::Enter:
         if (Entry().Call.empty()) return Step::ShowEntryLine;
         if (IsHomeCall(Entry().Call.view())) {
             if (!IsProvinceLetter(Entry().Ctrl.view())) {
@@ -153,10 +153,10 @@ Step EditCtrlStep() {
             WriteAt(9, Entry().Utc.view());
         }
         return Step::CompleteEntry;
-    case EditSpace:
-    case EditWiped:
+    case EditResult::Space:
+    case EditResult::Wiped:
         return Step::ShowEntryLine;
-    case EditQuit:
+    case EditResult::Quit:
         ConfirmQuit();
         return Step::EditCtrl;
     default:

@@ -136,10 +136,7 @@ void RunProgram(const std::vector<std::string>& args) {
         }
     }
     DrawTitleArea();
-    if (NewContest) {
-        int ignored = 0;
-        InterpretCommand("HELP", ignored);
-    }
+    if (NewContest) InterpretCommand("HELP");
     CheckDupeCall("SP"); // only to draw the empty band/mode panel
     ShowStatistics(Log.NextIndex - 1);
     WarnOfUnloadedRecords();

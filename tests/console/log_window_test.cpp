@@ -45,7 +45,7 @@ struct LogWindowTest : ::testing::Test {
     // to match (as a search or jump leaves it).
     void PlaceCursor(int index, int row) {
         Log.CursorIndex = index - (row - 1);
-        RedrawLogWindow(0);
+        RedrawLogWindow(LogRedraw::CursorAtTop);
         Log.CursorIndex = index;
         LogView.LogRow = row;
     }
