@@ -11,6 +11,7 @@
 #include "commands/quit.h"
 #include "console/edit_cursor.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "exports/adif.h"
 #include "exports/cabrillo.h"
 #include "log/contest_files.h"
@@ -24,9 +25,12 @@ CommandState Commands;
 
 namespace {
 
+// The screen column where the notes of the exports begin.
+constexpr int NoteColumn = 14;
+
 void BackToLogWindow() {
     TextBackground(2);
-    Window(2, 6, 60, 17);
+    UseArea(LogWindowArea);
 }
 
 void QsoChart(std::string_view text) {
@@ -54,7 +58,7 @@ void ToggleDbase(std::string_view) {
     StationParams.DbaseOn = !StationParams.DbaseOn;
     // Over the blank before the station call: it stays until the title
     // area is drawn again.
-    SelectArea(4, 15, 1, false);
+    SelectArea(4, 15, TitleArea, false);
     GotoXY(46, 4);
     WriteText(StationParams.DbaseOn ? "ON " : "OFF");
     BackToLogWindow();
@@ -69,7 +73,7 @@ int MultSortKey(std::string_view mult) {
 }
 
 void ListWorldMults(std::string_view) {
-    SelectArea(5, 15, 2, true);
+    SelectArea(5, 15, CommandListArea, true);
     struct Slot {
         int key;
         std::string text;
@@ -103,7 +107,7 @@ void ListWorldMults(std::string_view) {
 }
 
 void ListHomeMults(std::string_view) {
-    SelectArea(7, 15, 2, true);
+    SelectArea(7, 15, CommandListArea, true);
     WriteText("                MULTIPLIERS WKD/REMAINING");
     WriteLn();
     for (int band = 1; band <= BandCount; ++band) {
@@ -161,7 +165,7 @@ void PrintLog(std::string_view) {
 }
 
 void FreeMemory(std::string_view) {
-    Window(3, 25, 38, 25);
+    UseArea(MemoryLine);
     TextBackground(6);
     TextColor(15);
     ClrScr();
@@ -216,17 +220,16 @@ CommandResult InterpretCommand(std::string_view text) {
     return CommandResult::NoCommand;
 }
 
-void SelectArea(int background, int foreground, int area, bool clear) {
+void SelectArea(int background, int foreground, const ScreenArea& area, bool clear) {
     TextBackground(background);
-    if (area == 2) Window(1, 19, 60, 25);
-    if (area == 1) Window(2, 1, 61, 4);
+    UseArea(area);
     if (clear) ClrScr();
     TextColor(foreground);
 }
 
 void ShowNote(int row, std::string_view text) {
     const std::string note = UpperText(text.substr(0, 35));
-    Window(14, row, 15 + static_cast<int>(note.size()), row);
+    UseArea({NoteColumn, row, NoteColumn + 1 + static_cast<int>(note.size()), row});
     TextBackground(5);
     TextColor(15);
     ClrScr();

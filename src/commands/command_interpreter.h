@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "console/screen_areas.h"
+
 struct CommandState {
     bool FixSpOn = false;
 };
@@ -16,6 +18,8 @@ enum class CommandResult {
 };
 
 CommandResult InterpretCommand(std::string_view text);
-void SelectArea(int background, int foreground, int area, bool clear);
+// The background, the area made the current window (cleared if asked), the
+// foreground.
+void SelectArea(int background, int foreground, const ScreenArea& area, bool clear);
 void ShowNote(int row, std::string_view text);
 void ResetCommandState();

@@ -8,6 +8,7 @@
 
 #include "console/log_window.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 
@@ -78,5 +79,5 @@ void JumpToQso() {
     Log.CursorIndex = *number;
     LogView.LogRow = 1;
     RedrawLogWindow(LogRedraw::CursorAtTop);
-    GotoXY(14, 1);
+    GotoXY(EntryLine::Call.column, 1);
 }

@@ -7,6 +7,7 @@
 #include "console/choose_item.h"
 #include "console/edit_line.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/contest_files.h"
 #include "log/qso_record.h"
 #include "log/station_params.h"
@@ -96,7 +97,7 @@ void DrawSetupFrame() {
 }
 
 void RunSetupForm() {
-    Window(1, 1, 80, 25);
+    UseArea(WholeScreen);
     ClrScr();
     DrawSetupFrame();
     TextColor(15);

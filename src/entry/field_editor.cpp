@@ -349,12 +349,12 @@ void HintWhileTyping(std::string_view text) {
 
 } // namespace
 
-EditResult EditField(int column, int row, int width, ShortString<14>& text) {
-    const Field<14> field{column, row, width, text};
+EditResult EditField(const FieldPlace& place, int row, ShortString<14>& text) {
+    const Field<14> field{place.column, row, place.width, text};
     if (!text.empty()) {
         const int length = static_cast<int>(text.size());
         Editor.CursorPos = length + 1;
-        WriteAtColumn(field, text.str() + std::string(std::max(1, width - length - 2), ' '));
+        WriteAtColumn(field, text.str() + std::string(std::max(1, field.width - length - 2), ' '));
         PlaceCursor(field);
     } else {
         Editor.CursorPos = 1;
@@ -372,8 +372,8 @@ EditResult EditField(int column, int row, int width, ShortString<14>& text) {
 }
 
 // The caller has put CursorPos after the text.
-EditResult EditCtrlField(int column, int row, int width, ShortString<5>& text) {
-    const Field<5> field{column, row, width, text};
+EditResult EditCtrlField(const FieldPlace& place, int row, ShortString<5>& text) {
+    const Field<5> field{place.column, row, place.width, text};
     if (!text.empty())
         WriteAtColumn(field, text.view());
     else

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/edit_cursor.h"
+#include "console/screen_areas.h"
 #include "log/short_string.h"
 
 // How an editor ends, telling the entry loop what to do next.
@@ -16,6 +17,6 @@ enum class EditResult {
     Quit,         // Alt-X
 };
 
-EditResult EditField(int column, int row, int width, ShortString<14>& text);
-EditResult EditCtrlField(int column, int row, int width, ShortString<5>& text);
+EditResult EditField(const FieldPlace& place, int row, ShortString<14>& text);
+EditResult EditCtrlField(const FieldPlace& place, int row, ShortString<5>& text);
 void ResetEditorState();

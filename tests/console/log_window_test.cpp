@@ -124,9 +124,9 @@ TEST_F(LogWindowTest, ARedrawLeavesNoDigitOfALongerExchange) {
 TEST_F(LogWindowTest, ShowFieldBlanksItsWidthAndWritesTheWholeText) {
     GotoXY(1, 3);
     WriteText(std::string(20, 'x'));
-    ShowField(2, 3, 3, "AB");
+    ShowField({2, 3}, 3, "AB");
     EXPECT_EQ(ScreenText(2, TopRow + 3, 20), "xAB  xxxxxxxxxxxxxxx");
-    ShowField(2, 3, 1, "LONGER");
+    ShowField({2, 1}, 3, "LONGER");
     EXPECT_EQ(ScreenText(2, TopRow + 3, 20), "xLONGERxxxxxxxxxxxxx");
 }
 
