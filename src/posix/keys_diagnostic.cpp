@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "posix/key_decoder.h"
-#include "posix/terminal.h"
+#include "posix/terminal_modes.h"
 
 namespace {
 
