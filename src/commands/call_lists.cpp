@@ -10,6 +10,7 @@
 #include "console/popup.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 #include "scoring/known_calls.h"
 
 namespace {
@@ -193,6 +194,6 @@ void WorkedBeforeList(std::string_view text) {
                 ClrScr();
             }
         }
-    } while (i != Log.CursorIndex && key != 27);
+    } while (i != Log.CursorIndex && key != KeyEsc);
     MakeLogWindowCurrent();
 }

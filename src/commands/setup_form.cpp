@@ -9,13 +9,11 @@
 #include "log/qso_record.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 LineInputState LineInput;
 
 namespace {
-
-constexpr int KeyEnter = 13, KeyEsc = 27, KeyTab = 9, KeyBackspace = 8, KeyCtrlEnter = 10;
-constexpr int ScanUp = 0x48, ScanDown = 0x50, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDel = 0x53;
 
 bool Typeable(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '/' || c == '.' || c == '-' || c == ' ';
@@ -78,7 +76,7 @@ FormStep ConfirmStep() {
             return FormStep::Accepted;
         }
         if (key == KeyEsc) AbortProgram();
-        if (key == 0) {
+        if (key == KeyExtended) {
             const int scan = ReadKey();
             if (scan == ScanUp) return FormStep::Class;
             if (scan == ScanDown) return FormStep::Call;
@@ -191,7 +189,7 @@ int EditLine(int column, int row, int maxLength, std::string& text) {
             WriteAt(column, row, std::string(maxLength, ' '));
             LineInput.LinePos = static_cast<int>(text.size()) + 1;
             WriteAt(column, row, text);
-        } else if (key == 0) {
+        } else if (key == KeyExtended) {
             switch (ReadKey()) {
             case ScanDel:
                 if (pos < text.size()) text.erase(pos, 1);
@@ -225,7 +223,7 @@ int ChooseItem(int x1, int y1, int x2, int y2, int initial, int mask, const std:
     int key;
     do {
         key = ReadKeyCode();
-        if (key < 256) {
+        if (key < FirstExtendedCode) {
             const int p = UpCasePos(hotkeys, static_cast<char>(key));
             if (p > 0) {
                 toggleBar(selection);
@@ -234,8 +232,8 @@ int ChooseItem(int x1, int y1, int x2, int y2, int initial, int mask, const std:
             }
         } else {
             toggleBar(selection);
-            if (key == ScanUp * 256 && selection > 0) --selection;
-            if (key == ScanDown * 256 && selection < last) ++selection;
+            if (key == Extended(ScanUp) && selection > 0) --selection;
+            if (key == Extended(ScanDown) && selection < last) ++selection;
             toggleBar(selection);
         }
     } while (key != KeyEnter && key != KeyEsc);

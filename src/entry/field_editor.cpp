@@ -16,14 +16,12 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
-#include "platform/scan_codes.h"
+#include "platform/pc_keys.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
 #include "scoring/statistics.h"
 
 namespace {
-
-constexpr int KeyEnter = 13, KeyTab = 9, KeyBackspace = 8, KeySpace = 32;
 
 // The moves towards entry 1 need an entry above, those towards the new
 // entry one below; where there is none the key does nothing.
@@ -235,7 +233,7 @@ struct EditKey {
 EditKey ReadEditKey() {
     const int key = ReadKeyOrReceiver();
     if (key == ReceiverChanged) return {false, 0, true};
-    if (key == 0) return {true, ReadKey()};
+    if (key == KeyExtended) return {true, ReadKey()};
     return {false, UpperChar(static_cast<char>(key))};
 }
 
