@@ -51,7 +51,7 @@ void TerminalBell();
 
 // Appends the move of the cursor to `row`, `column` to the update.
 void PutAddress(int row, int column);
-// Appends plain attributes to the update.
+// Appends plain attributes (and the normal character set) to the update.
 void AttributesOff();
 // A new opening: no video memory yet, the cursor in the terminal's own shape.
 void StartDrawing();
