@@ -11,6 +11,7 @@
 #include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 #include "scoring/known_calls.h"
 
 namespace {
@@ -194,6 +195,6 @@ void WorkedBeforeList(std::string_view text) {
                 ClrScr();
             }
         }
-    } while (i != Log.CursorIndex && key != 27);
+    } while (i != Log.CursorIndex && key != KeyEsc);
     MakeLogWindowCurrent();
 }

@@ -4,6 +4,7 @@
 #include "console/edit_cursor.h"
 #include "console/popup.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 #include "scoring/known_calls.h"
 
 // Code page 437 18h and 19h are the arrows at the end of lines 1 and 13.
@@ -75,22 +76,22 @@ void ShowHelp() {
         ShowHelpLines(top);
         key = ReadKeyCode();
         switch (key) {
-        case 0x4800: // up
+        case Extended(ScanUp):
             if (top > 0) --top;
             break;
-        case 0x5000: // down
+        case Extended(ScanDown):
             if (top < LastTop) ++top;
             break;
-        case 0x5100: // PgDn
+        case Extended(ScanPgDn):
             top = LastTop;
             break;
-        case 0x4900: // PgUp
+        case Extended(ScanPgUp):
             top = 0;
             break;
         default:
             break;
         }
-    } while (key != 27);
+    } while (key != KeyEsc);
     ClosePopup();
     if (Editor.InsertMode)
         SetInsertCursor();

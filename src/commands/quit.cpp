@@ -12,6 +12,7 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 void ConfirmQuit() {
     OpenPopup(18, 22, 45, 24, " QUIT ", 12, 14);
@@ -21,7 +22,7 @@ void ConfirmQuit() {
     GotoXY(21, 1);
     const int key = ReadKeyCode(); // an arrow is read whole: no stray scan code
     ClosePopup();
-    if (key == 'y' || key == 'Y' || key == 13) SaveAndQuit();
+    if (key == 'y' || key == 'Y' || key == KeyEnter) SaveAndQuit();
     UseArea(LogWindowArea);
     GotoXY(EntryLine::Call.column, LogView.LogRow);
     WriteText(std::string(EntryLine::Call.width, ' '));

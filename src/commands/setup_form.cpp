@@ -12,11 +12,10 @@
 #include "log/qso_record.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
-constexpr int KeyEsc = 27, KeyCtrlEnter = 10;
-constexpr int ScanUp = 0x48, ScanDown = 0x50;
 
 void WriteAt(int column, int row, const std::string& text) {
     GotoXY(column, row);
@@ -76,7 +75,7 @@ FormStep ConfirmStep() {
             return FormStep::Accepted;
         }
         if (key == KeyEsc) AbortProgram();
-        if (key == 0) {
+        if (key == KeyExtended) {
             const int scan = ReadKey();
             if (scan == ScanUp) return FormStep::Class;
             if (scan == ScanDown) return FormStep::Call;

@@ -5,13 +5,11 @@
 #include <algorithm>
 
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 LineInputState LineInput;
 
 namespace {
-
-constexpr int KeyEnter = 13, KeyEsc = 27, KeyTab = 9, KeyBackspace = 8;
-constexpr int ScanUp = 0x48, ScanDown = 0x50, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDel = 0x53;
 
 bool Typeable(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '/' || c == '.' || c == '-' || c == ' ';

@@ -17,14 +17,12 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
-#include "platform/scan_codes.h"
+#include "platform/pc_keys.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
 #include "scoring/statistics.h"
 
 namespace {
-
-constexpr int KeyEnter = 13, KeyTab = 9, KeyBackspace = 8, KeySpace = 32;
 
 // What a key comes to: the editor's result, or nothing while the editing
 // goes on.
@@ -241,7 +239,7 @@ struct EditKey {
 EditKey ReadEditKey() {
     const int key = ReadKeyOrReceiver();
     if (key == ReceiverChanged) return {false, 0, true};
-    if (key == 0) return {true, ReadKey()};
+    if (key == KeyExtended) return {true, ReadKey()};
     return {false, UpperChar(static_cast<char>(key))};
 }
 
