@@ -154,8 +154,15 @@ int main(int argc, char** argv) {
     }
     std::string rig = FromEnvironment("RAVNLOG_RIG");
     std::string scp = FromEnvironment("RAVNLOG_SCP");
+    const bool scpNamed = std::find(args.begin(), args.end(), "--scp") != args.end();
     if (!TakeOption(args, "--rig", rig) || !TakeOption(args, "--scp", scp)) {
         std::fputs(Usage, stderr);
+        return 2;
+    }
+    // An empty name (a variable a script left unset) names no file; it is
+    // not "no database".
+    if (scpNamed && scp.empty()) {
+        std::fputs("ravnlog: --scp needs a file name\n", stderr);
         return 2;
     }
     // A mistyped option must not become a contest of that name.
