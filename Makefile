@@ -19,6 +19,10 @@ DESTDIR ?=
 # make deb: the package's own tree, built for /usr.
 DEB_BUILD ?= build-deb
 
+# The makes that cmake --build runs below this one would otherwise each say
+# which folder they enter and leave.
+MAKEFLAGS += --no-print-directory
+
 .PHONY: all build run test test-asan bench fuzz clean deps test-deps bench-deps fuzz-deps deb-deps \
 	install uninstall deb windows windows-zip windows-deps windows-test
 
@@ -123,9 +127,13 @@ deb: deb-deps
 windows-deps:
 	@bash tools/install-deps.sh --windows
 
+# The cross toolchain is named when the Windows tree is first configured
+# only: the tree keeps it, and cmake warns of one named again.
+WIN_TOOLCHAIN = $(if $(wildcard $(WIN_BUILD)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
+
 # build-win/ravnlog.exe for 64-bit Windows, linked statically (MinGW-w64).
 windows: windows-deps
-	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(WIN_BUILD) $(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WIN_BUILD) -j$(JOBS) --target ravnlog
 
 # ravnlog-VERSION-win64.zip: the .exe, the prefix list, its licence, README.txt.
@@ -136,8 +144,7 @@ windows-zip: windows
 # The unit tests cross-built and the .exe in tmux, both under Wine in a
 # Wine prefix made for the run (make test runs them too).
 windows-test: test-deps
-	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DRAVN_TESTS=ON >/dev/null
+	@cmake -S . -B $(WIN_BUILD) $(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release -DRAVN_TESTS=ON >/dev/null
 	@cmake --build $(WIN_BUILD) -j$(JOBS)
 	@ctest --test-dir $(WIN_BUILD) --output-on-failure -j$(JOBS)
 

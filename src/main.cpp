@@ -168,8 +168,7 @@ int main(int argc, char** argv) {
     // A mistyped option must not become a contest of that name.
     for (const std::string& arg : args)
         if (arg.starts_with('-')) {
-            std::fprintf(stderr, "ravnlog: unknown option %s\n", arg.c_str());
-            std::fputs(Usage, stderr);
+            std::fprintf(stderr, "ravnlog: unknown option %s (ravnlog --help shows the usage)\n", arg.c_str());
             return 2;
         }
     // Read now, so that a file that cannot be used is refused before the
