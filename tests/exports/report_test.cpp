@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -265,21 +268,26 @@ TEST_F(ReportTest, TheStationsTextsAreEscapedAndInUtf8) {
     EXPECT_EQ(ById(page, "class"), "SINGLE-OP");
 }
 
+// A file named in UTF-8 on every system (a narrow name is the ANSI code
+// page's on Windows).
+std::filesystem::path Utf8Path(const std::string& name) { return std::u8string(name.begin(), name.end()); }
+
 // The contest's name is the command line's, UTF-8 (a file name), not code
 // page 437: shown as it is, escaped.
 TEST_F(ReportTest, TheContestsNameIsShownAsTheCommandLineGaveIt) {
     const std::pair<const char*, const char*> cases[] = {
         {"\xC3\x84\xC3\x96", "\xC3\x84\xC3\x96"},              // ÄÖ
         {"\xC5\x81\xC3\x93" "DZ", "\xC5\x81\xC3\x93" "DZ"},    // ŁÓDZ, Ł not in code page 437
-        {"A&B\"", "A&amp;B&quot;"},
+        {"A&B", "A&amp;B"},
     };
-    for (const auto& [argument, shown] : cases) {
-        SCOPED_TRACE(argument);
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(name);
         SetUp();
-        const std::string name = std::string(argument).substr(0, 8);
-        PrepareContest(name);
-        ASSERT_EQ(Report(argument), 0) << RunErrorReport;
-        const std::string page = ReadFileBytes(name + ".HTM");
+        PrepareContest();
+        std::filesystem::rename("TEST.PAR", Utf8Path(std::string(name) + ".PAR"));
+        ASSERT_EQ(Report(name), 0) << RunErrorReport;
+        std::ifstream file(Utf8Path(std::string(name) + ".HTM"), std::ios::binary);
+        const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         EXPECT_NE(page.find(std::string("contest ") + shown + "</small>"), std::string::npos) << page.substr(0, 900);
         EXPECT_NE(page.find(std::string("(") + shown + ")</title>"), std::string::npos);
     }
@@ -298,6 +306,7 @@ TEST(ReportNameText, OnlyWellFormedUtf8IsTakenAsItIs) {
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // past U+10FFFF
         {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},                           // cut short
         {"A\x01<", "A\xEF\xBF\xBD&lt;"},                                     // a control character
+        {"&\"<>", "&amp;&quot;&lt;&gt;"},
     };
     for (const auto& [name, shown] : cases) EXPECT_EQ(HtmlTextOfName(name), shown) << name;
 }
