@@ -154,15 +154,21 @@ int main(int argc, char** argv) {
     }
     std::string rig = FromEnvironment("RAVNLOG_RIG");
     std::string scp = FromEnvironment("RAVNLOG_SCP");
+    const bool scpNamed = std::find(args.begin(), args.end(), "--scp") != args.end();
     if (!TakeOption(args, "--rig", rig) || !TakeOption(args, "--scp", scp)) {
         std::fputs(Usage, stderr);
+        return 2;
+    }
+    // An empty name (a variable a script left unset) names no file; it is
+    // not "no database".
+    if (scpNamed && scp.empty()) {
+        std::fputs("ravnlog: --scp needs a file name\n", stderr);
         return 2;
     }
     // A mistyped option must not become a contest of that name.
     for (const std::string& arg : args)
         if (arg.starts_with('-')) {
-            std::fprintf(stderr, "ravnlog: unknown option %s\n", arg.c_str());
-            std::fputs(Usage, stderr);
+            std::fprintf(stderr, "ravnlog: unknown option %s (ravnlog --help shows the usage)\n", arg.c_str());
             return 2;
         }
     // Read now, so that a file that cannot be used is refused before the

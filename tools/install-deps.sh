@@ -36,7 +36,7 @@ if [ "$mode" = --test ]; then
   want libgtest-dev   have_pkg libgtest-dev      # the unit tests
   want python3        have_cmd python3           # the layering check
   want tmux           have_cmd tmux              # the whole-program tests
-  want strace         have_cmd strace            # the folder-sync test
+  want strace         have_cmd strace            # the folder-sync test, no connection without a receiver
   want mandoc         have_cmd mandoc            # the man page lint
   want dpkg-dev       have_cmd dpkg-shlibdeps    # the package test
   want lintian        have_cmd lintian           # the package test's checks of the .deb
@@ -47,7 +47,6 @@ if [ "$mode" = --test ]; then
   want tlf            have_cmd tlf               # another Cabrillo reader
   want locales        have_pkg locales           # a Latin-2 locale for the character test
   want libhamlib-utils have_cmd rigctld          # the receiver link tests
-  want strace         have_cmd strace            # no connection without a receiver
   want kitty-terminfo have_pkg kitty-terminfo    # the terminfo entry of kitty (xterm-kitty)
   want chromium       have_cmd chromium          # the report in a real browser
   want googletest     have_pkg googletest        # its source, cross-built for the Windows tests

@@ -78,14 +78,15 @@ void GiveBackWindowSize() {
 }
 
 const char* SizeHint() {
+    // tmux's status line is what turns the usual 80 x 25 window into an
+    // 80 x 24 pane.
+    if (std::getenv("TMUX") != nullptr) return "Enlarge the window; in tmux turn the status line off: tmux set status off";
     // Debian's xterm takes no window operations (allowWindowOps is false in
     // its app-defaults), VTE none at all.
-    if (std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr) {
+    if (std::getenv("STY") == nullptr) {
         if (std::getenv("VTE_VERSION") != nullptr) return "Resize the window: this terminal does not grow when asked";
         if (std::getenv("XTERM_VERSION") != nullptr)
             return "Resize the window, or start xterm with -xrm 'XTerm*allowWindowOps: true'";
     }
-    // tmux's status line is what turns the usual 80 x 25 window into an
-    // 80 x 24 pane.
-    return "Enlarge the window; in tmux turn the status line off: tmux set status off";
+    return "Enlarge the window";
 }
