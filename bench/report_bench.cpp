@@ -7,8 +7,9 @@
 
 #include "bench/contest_log.h"
 #include "entry/startup.h"
-#include "exports/report.h"
+#include "exports/report_page.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"

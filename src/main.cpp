@@ -8,7 +8,7 @@
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
-#include "exports/report.h"
+#include "exports/report_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
 #include "platform/console_start.h"

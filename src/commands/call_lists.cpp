@@ -6,8 +6,8 @@
 #include <array>
 #include <span>
 
+#include "console/console_utils.h"
 #include "console/log_window.h"
-#include "console/popup.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoring/known_calls.h"

@@ -9,6 +9,7 @@
 #include "commands/clock.h"
 #include "commands/help.h"
 #include "commands/quit.h"
+#include "console/console_utils.h"
 #include "console/edit_cursor.h"
 #include "console/popup.h"
 #include "exports/adif.h"
@@ -18,7 +19,7 @@
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
-#include "scoring/statistics.h"
+#include "scoring/charts.h"
 
 CommandState Commands;
 

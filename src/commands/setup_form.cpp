@@ -3,6 +3,7 @@
 // (also used by the time dialogs) and the choice list.
 #include "commands/setup_form.h"
 
+#include "console/console_utils.h"
 #include "console/file_chooser.h"
 #include "console/popup.h"
 #include "log/contest_files.h"

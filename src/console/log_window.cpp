@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "console/console_utils.h"
 #include "console/edit_cursor.h"
-#include "console/popup.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 

@@ -13,6 +13,7 @@
 #include "console/log_window.h"
 #include "entry/entry_actions.h"
 #include "entry/field_editor.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"

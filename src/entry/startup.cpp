@@ -16,6 +16,7 @@
 #include "entry/field_editor.h"
 #include "exports/cabrillo.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/data_files.h"

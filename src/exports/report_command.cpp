@@ -1,9 +1,11 @@
 // `ravnlog --report CONTEST`: the stored contest read as the exports read
 // it, its numbers taken and the page written whole as CONTEST.HTM.
+#include "exports/report_command.h"
+
 #include <cstdio>
 
 #include "exports/export_command.h"
-#include "exports/report.h"
+#include "exports/report_page.h"
 #include "log/contest_files.h"
 #include "log/qso_record.h"
 #include "platform/data_files.h"

@@ -1,7 +1,7 @@
 // The report page: the head with the station and the score, the two charts,
 // and the tables of bands and modes, provinces, hours, breaks and the
 // busiest multipliers. Readable on a phone, printable on A4.
-#include "exports/report.h"
+#include "exports/report_page.h"
 
 #include <algorithm>
 #include <vector>

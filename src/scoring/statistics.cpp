@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "console/console_utils.h"
 #include "console/log_window.h"
-#include "console/popup.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "log/station_params.h"

@@ -9,7 +9,7 @@
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
-#include "exports/report.h"
+#include "exports/report_command.h"
 #include "exports/report_figures.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"

@@ -16,6 +16,7 @@
 #include "exports/export_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"

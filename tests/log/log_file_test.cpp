@@ -6,6 +6,7 @@
 
 #include "entry/startup.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "platform/dos.h"

@@ -11,6 +11,7 @@
 #include "console/log_window.h"
 #include "entry/startup.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/backend.h"
