@@ -117,10 +117,10 @@ void ListHomeMults(std::string_view) {
         WriteText("  ");
         int worked = 0;
         for (int p = 1; p <= ProvinceCount; ++p) {
-            const bool green = IsWorkedOnBand(ProvinceLetters[p], band);
+            const bool green = IsWorkedOnBand(ProvinceTable[p].letter, band);
             worked += green;
             TextColor(green ? 2 : 11);
-            WriteText(ProvinceLetters[p]);
+            WriteText(ProvinceTable[p].letter);
             WriteText("  ");
         }
         TextColor(15);
@@ -149,7 +149,7 @@ void ListProvinces(std::string_view) {
     OpenPopup(50, 7, 79, 24, " LIST OF MULTIPL. ", 11, 12);
     ClrScr();
     for (int p = 1; p <= ProvinceCount; ++p) {
-        WriteText("  " + ProvinceLetters[p] + " - " + ProvinceNames[p]);
+        WriteText(std::string("  ") + ProvinceTable[p].letter + " - " + ProvinceTable[p].name);
         if (p < ProvinceCount) WriteLn();
     }
     // The key that closes the list goes the way of anything typed ahead.

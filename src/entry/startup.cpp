@@ -98,7 +98,6 @@ void LoadKnownCallsAtStart() {
 void RunProgram(const std::vector<std::string>& args) {
     InitPopups();
     NewContest = false;
-    CopyProvinceTable();
     Clock.WorkTimerOn = true;
     Editor.InsertMode = false;
     ClrScr();
@@ -171,7 +170,6 @@ void ResetProgramState() {
     InitPopups();
     NewContest = false;
     Files = ContestFiles{};
-    CopyProvinceTable();
 }
 
 void DrawMainScreen() {

@@ -29,7 +29,6 @@ void RunReportCommand(const std::string& contest) {
     // A report only reads the log: one open in the logger right now is
     // fine, read as it stands on disk.
     SettleContestForReading(NamedContest(contest));
-    CopyProvinceTable();
     ReadStoredContest();
     LoadAnyPrefixList();
 

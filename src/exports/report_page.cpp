@@ -134,7 +134,7 @@ std::string ProvinceGrid(const ReportFigures& f) {
             const bool w = f.provinceWorked[band][p];
             worked += w;
             html += std::string(w ? "<td class=\"w\" title=\"worked\">" : "<td title=\"not worked\">") +
-                    HtmlText(ProvinceLetters[p]) + "</td>";
+                    HtmlText(ProvinceTable[p].letter) + "</td>";
         }
         html += "<th>" + std::to_string(worked) + "/" + std::to_string(ProvinceCount) + "</th></tr>";
     }

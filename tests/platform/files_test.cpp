@@ -256,9 +256,9 @@ TEST_F(FilesTest, MemoryThatCannotBeHadIsError203) {
 TEST_F(FilesTest, TextWriterEndsLinesWithCrLf) {
     TextWriter writer;
     TextWriteLn(writer, "A");
-    TextWrite(writer, "B");
     TextWriteLn(writer);
-    EXPECT_EQ(writer.data, "A\r\nB\r\n");
+    TextWriteLn(writer, "B");
+    EXPECT_EQ(writer.data, "A\r\n\r\nB\r\n");
 }
 
 } // namespace
