@@ -14,6 +14,7 @@
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
+#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
 #include "scoring/prefix_table.h"
 #include "scoring/statistics.h"

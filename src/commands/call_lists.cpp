@@ -10,6 +10,7 @@
 #include "console/log_window.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 #include "scoring/known_calls.h"
 
 namespace {
@@ -125,6 +126,10 @@ void ForgetPartialCheck() {
     Partial.depth = 0;
     Partial.pairsGathered = false;
 }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ForgetPartialCheck);
+} // namespace
 
 void PreparePartialCheck() {
     ForgetPartialCheck();

@@ -18,6 +18,7 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
 #include "scoring/charts.h"
 
@@ -231,3 +232,7 @@ void ShowNote(int row, std::string_view text) {
 }
 
 void ResetCommandState() { Commands = CommandState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetCommandState);
+} // namespace

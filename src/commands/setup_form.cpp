@@ -10,6 +10,7 @@
 #include "log/qso_record.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 
 LineInputState LineInput;
 
@@ -247,3 +248,7 @@ int ChooseItem(int x1, int y1, int x2, int y2, int initial, int mask, const std:
 }
 
 void ResetLineInput() { LineInput = LineInputState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetLineInput);
+} // namespace

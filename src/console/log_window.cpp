@@ -8,6 +8,7 @@
 #include "console/edit_cursor.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 
 LogWindowState LogView;
 
@@ -165,3 +166,7 @@ void JumpToLogEnd() {
 }
 
 void ResetLogWindowState() { LogView = LogWindowState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetLogWindowState);
+} // namespace

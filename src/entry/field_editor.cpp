@@ -17,6 +17,7 @@
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/scan_codes.h"
+#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
 #include "scoring/statistics.h"
@@ -381,3 +382,7 @@ int EditCtrlField(int column, int row, int width, ShortString<5>& text) {
 }
 
 void ResetEditorState() { Editor = EditorState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetEditorState);
+} // namespace

@@ -5,16 +5,14 @@
 
 #include <string>
 
-#include "commands/call_lists.h"
 #include "commands/clock.h"
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
 #include "commands/setup_form.h"
 #include "console/file_chooser.h"
+#include "console/edit_cursor.h"
 #include "console/log_window.h"
 #include "console/popup.h"
-#include "entry/field_editor.h"
-#include "exports/cabrillo.h"
 #include "log/contest_files.h"
 #include "log/log_file.h"
 #include "log/log_table.h"
@@ -151,25 +149,6 @@ void RunProgram(const std::vector<std::string>& args) {
 std::string UseKnownCallsFile(const std::string& path) {
     if (path.empty() || DosFileExists(KnownCallsFileName)) return {};
     return ReadKnownCalls(path);
-}
-
-void ResetProgramState() {
-    ResetLogState();
-    ResetLogWindowState();
-    ResetEditorState();
-    ResetPrefixTable();
-    ResetKnownCalls();
-    ForgetPartialCheck();
-    ResetScoring();
-    ResetStatistics();
-    ResetCommandState();
-    ResetStationParams();
-    ResetLineInput();
-    ResetClockState();
-    ResetCabrilloAnswers();
-    InitPopups();
-    NewContest = false;
-    Files = ContestFiles{};
 }
 
 void DrawMainScreen() {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 
 LogState Log;
 
@@ -70,3 +71,7 @@ void ResetLogState() {
     ReleaseLog();
     Log = LogState{};
 }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetLogState);
+} // namespace

@@ -11,6 +11,7 @@
 #include "log/qso_record.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
 
 StatisticsState Totals;
@@ -69,6 +70,10 @@ int CountedMults(int band) {
 }
 
 void ResetStatistics() { Totals = StatisticsState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetStatistics);
+} // namespace
 
 void ShowStatistics(int qsoTotal) {
     // One reading of the tick counter for hours, minutes and rate alike.

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 
 // Made new, never one that is there (std::filesystem has no mkdtemp); six
 // letters and digits, as mkdtemp makes them, keep paths shown on the screen
