@@ -249,6 +249,7 @@ TEST_F(FilesTest, TemporaryCopiesAreMadeNewAndNeverThroughALink) {
 }
 
 TEST_F(FilesTest, MemoryThatCannotBeHadIsError203) {
+    EXPECT_THROW(std::get_new_handler()(), std::bad_alloc) << "a new-handler may throw nothing else";
     EXPECT_EQ(ExitCodeOf([] { std::get_new_handler()(); }), 203);
     EXPECT_EQ(RunErrorReport, "Runtime error 203 at memory allocation");
 }

@@ -56,11 +56,13 @@ int RunHeadless(const std::vector<std::string>& args, const std::string& script,
     ResetProgramState();
     HeadlessStart(utcMicros);
     HeadlessType(script);
+    int code = 0;
     try {
-        RunProgram(args);
+        EndOnHeapOverflow([&] { RunProgram(args); });
     } catch (const ProgramEnd& end) {
-        return end.code;
+        code = end.code;
     }
+    return code;
 }
 
 std::string SmallPrefixList() {
@@ -131,7 +133,7 @@ std::string TrimmedRight(std::string text) {
 
 int ExitCodeOf(void (*operation)()) {
     try {
-        operation();
+        EndOnHeapOverflow(operation);
     } catch (const ProgramEnd& end) {
         return end.code;
     }
