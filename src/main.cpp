@@ -103,7 +103,7 @@ int RunFullScreen(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ravnlog: %s\n", whyNot.c_str());
         return 1;
     }
-    // The program ends only through ProgramEnd.
+    // RunProgram ends only through ProgramEnd.
     int code = 0;
     try {
         EndOnHeapOverflow([&] { RunProgram(args); });

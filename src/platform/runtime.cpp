@@ -12,7 +12,7 @@ std::string RunErrorReport;
 namespace {
 
 uint32_t RandomSeed = 0;
-// Each piece that holds something adds one: a handful, but never one too many.
+// Each piece that holds something adds one, however many there are.
 std::vector<void (*)()> ExitProcs;
 
 // A memory request that cannot be met: a new-handler may only throw
