@@ -7,8 +7,10 @@ seam, a header of platform/ without a .cpp of its name, is implemented by
 the back ends and platform's own .cpp files, which then need no header of
 their own name. A header and every .cpp that implements something it
 declares count as one piece, and no two pieces may need each
-other, however long the ring. What a file declares and defines is read with
-Universal Ctags. Prints every break of a rule (with the file, and the line
+other, however long the ring. A file above the platform that holds global
+state registers its reset (platform/state_resets.h), or the state would
+leak from one test into the next. What a file declares and defines is read
+with Universal Ctags. Prints every break of a rule (with the file, and the line
 of an include) and exits 1; exits 0 when there is none.
 """
 import json
@@ -63,6 +65,7 @@ for folder, _, names in os.walk(src):
 # variables), and what each .cpp defines outside an unnamed namespace.
 declared = {}  # header -> {name}
 defined = {}   # cpp -> {name}
+held_state = {}  # cpp -> {name} of the variables that are no constants
 try:
     tags = subprocess.run(["ctags", "-f", "-", "--output-format=json", "--language-force=c++", "--kinds-c++=+px",
                            "--fields=+Kf", "--extras=-q"] + files, cwd=src, capture_output=True, text=True,
@@ -71,9 +74,14 @@ except (OSError, subprocess.CalledProcessError) as error:
     sys.exit(f"check-layers: Universal Ctags (the universal-ctags package) could not read src/: {error}")
 for line in tags.splitlines():
     tag = json.loads(line)
-    if tag.get("_type") != "tag" or "scope" in tag or tag.get("file"):
+    if tag.get("_type") != "tag":
         continue
     path, kind = tag["path"], tag["kind"]
+    if (path.endswith(".cpp") and kind == "variable" and tag.get("scopeKind", "namespace") == "namespace" and
+            not re.search(r"\bconst(expr)?\b", tag["pattern"].split(tag["name"])[0])):
+        held_state.setdefault(path, set()).add(tag["name"])
+    if "scope" in tag or tag.get("file"):
+        continue
     if path.endswith(".h") and kind in ("prototype", "externvar"):
         declared.setdefault(path, set()).add(tag["name"])
     elif path.endswith(".cpp") and kind in ("function", "variable") and tag["name"] != "main":
@@ -119,6 +127,15 @@ for cpp in sorted(p for p in files if p.endswith(".cpp")):
             problems.append(f"src/{cpp}: implements {header} ({shown}), which only the .cpp of its name may")
         else:
             problems.append(f"src/{cpp}: implements {header} ({shown}) but has no header of its name")
+
+# The platform's state and its back ends' is put back by a back end's start.
+for cpp, names in sorted(held_state.items()):
+    if os.path.dirname(cpp) in ("platform", "posix", "windows", "headless"):
+        continue
+    with open(os.path.join(src, cpp), encoding="utf-8") as text:
+        if "RegisterStateReset(" not in text.read():
+            problems.append(f"src/{cpp}: holds global state ({', '.join(sorted(names))}) but registers no reset "
+                            "(platform/state_resets.h)")
 
 members = {}
 for path in files:

@@ -17,7 +17,6 @@
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/scan_codes.h"
-#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
 #include "scoring/statistics.h"
@@ -380,9 +379,3 @@ int EditCtrlField(int column, int row, int width, ShortString<5>& text) {
         if (result != EditPending) return result;
     }
 }
-
-void ResetEditorState() { Editor = EditorState{}; }
-
-namespace {
-[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetEditorState);
-} // namespace

@@ -19,4 +19,3 @@ enum : int {
 
 int EditField(int column, int row, int width, ShortString<14>& text);
 int EditCtrlField(int column, int row, int width, ShortString<5>& text);
-void ResetEditorState();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The layering check on a copy of the tree: clean as it stands, and it names
 # the file and line of an include that runs up a layer, a ring (also one
-# through a header that another .cpp implements), and an implementation
-# with no header of its name.
+# through a header that another .cpp implements), an implementation with no
+# header of its name, and global state that no reset puts back.
 set -u
 source_dir=${1:?source folder}
 work=$(mktemp -d)
@@ -54,6 +54,14 @@ line=$(wc -l < "$params")
 out=$(check) && fail "a ring through a header implemented elsewhere passed"
 grep -q "^src/log/station_params.cpp:$line: a ring of files: log/log_table+log/slot_sums -> log/station_params -> log/log_table+log/slot_sums" \
     <<<"$out" || fail "the ring through the implementation not named: $out"
+
+# Global state without a reset: it would leak from one test into the next.
+adif=$work/src/exports/adif.cpp
+inside "$adif"
+echo 'int PlantedCount = 0;' >> "$adif"
+out=$(check) && fail "state without a reset passed"
+grep -q "^src/exports/adif.cpp: holds global state (PlantedCount) but registers no reset" <<<"$out" ||
+    fail "the state without a reset not named: $out"
 
 # A ring inside one folder.
 echo '#include "console/popup.h"' >> "$work/src/console/screen_saver.h"
