@@ -8,7 +8,7 @@
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
-#include "exports/report.h"
+#include "exports/report_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
 #include "platform/console_start.h"
@@ -64,7 +64,7 @@ const char* MissingExportArgument(const std::vector<std::string>& args) {
 int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::vector<std::string>& args) {
     UseSystemClock();
     try {
-        run(args);
+        EndOnHeapOverflow([&] { run(args); });
     } catch (const ProgramEnd& end) {
         if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
         return end.code;
@@ -103,14 +103,17 @@ int RunFullScreen(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ravnlog: %s\n", whyNot.c_str());
         return 1;
     }
+    // RunProgram ends only through ProgramEnd.
+    int code = 0;
     try {
-        RunProgram(args);
+        EndOnHeapOverflow([&] { RunProgram(args); });
     } catch (const ProgramEnd& end) {
-        // Notes to a console that stopped reading would hold the end up.
-        if (!StopConsole(RunErrorReport.empty())) return end.code;
-        if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
-        return end.code;
+        code = end.code;
     }
+    // Notes to a console that stopped reading would hold the end up.
+    if (!StopConsole(RunErrorReport.empty())) return code;
+    if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
+    return code;
 }
 
 } // namespace

@@ -35,6 +35,7 @@ want libncurses-dev have_pkg libncurses-dev
 if [ "$mode" = --test ]; then
   want libgtest-dev   have_pkg libgtest-dev      # the unit tests
   want python3        have_cmd python3           # the layering check
+  want universal-ctags have_pkg universal-ctags  # what the layering check reads of declarations
   want tmux           have_cmd tmux              # the whole-program tests
   want strace         have_cmd strace            # the folder-sync test, no connection without a receiver
   want mandoc         have_cmd mandoc            # the man page lint

@@ -6,12 +6,14 @@
 #include <array>
 #include <span>
 
+#include "console/console_utils.h"
 #include "console/log_window.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "platform/pc_keys.h"
+#include "platform/state_resets.h"
 #include "scoring/known_calls.h"
 
 namespace {
@@ -127,6 +129,10 @@ void ForgetPartialCheck() {
     Partial.depth = 0;
     Partial.pairsGathered = false;
 }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ForgetPartialCheck);
+} // namespace
 
 void PreparePartialCheck() {
     ForgetPartialCheck();

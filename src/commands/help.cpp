@@ -1,6 +1,7 @@
 // The help pages: 31 lines in a full-screen pop-up, 23 at a time.
 #include "commands/help.h"
 
+#include "console/console_utils.h"
 #include "console/edit_cursor.h"
 #include "console/popup.h"
 #include "platform/dos.h"

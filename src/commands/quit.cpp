@@ -5,10 +5,12 @@
 #include <string>
 
 #include "commands/clock.h"
+#include "console/console_utils.h"
 #include "console/log_window.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"

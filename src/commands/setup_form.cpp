@@ -5,7 +5,9 @@
 #include <string>
 
 #include "console/choose_item.h"
+#include "console/console_utils.h"
 #include "console/edit_line.h"
+#include "console/file_chooser.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
 #include "log/contest_files.h"
@@ -15,7 +17,6 @@
 #include "platform/pc_keys.h"
 
 namespace {
-
 
 void WriteAt(int column, int row, const std::string& text) {
     GotoXY(column, row);

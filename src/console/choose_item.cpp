@@ -3,6 +3,7 @@
 #include "console/choose_item.h"
 
 #include "console/file_chooser.h"
+#include "console/console_utils.h"
 #include "console/popup.h"
 #include "platform/pc_keys.h"
 

@@ -1,6 +1,7 @@
 // Console utilities: highlighting by flipping attribute bits through the
 // BIOS, the cursor on and off, and the keyboard read as whole keys.
-#include "console/popup.h"
+#include "console/console_utils.h"
+
 #include "platform/dos.h"
 #include "platform/pc_keys.h"
 

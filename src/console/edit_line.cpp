@@ -6,6 +6,7 @@
 
 #include "platform/dos.h"
 #include "platform/pc_keys.h"
+#include "platform/state_resets.h"
 
 LineInputState LineInput;
 
@@ -76,3 +77,7 @@ LineResult EditLine(int column, int row, int maxLength, std::string& text) {
 }
 
 void ResetLineInput() { LineInput = LineInputState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetLineInput);
+} // namespace

@@ -383,5 +383,3 @@ EditResult EditCtrlField(const FieldPlace& place, int row, ShortString<5>& text)
         if (result) return *result;
     }
 }
-
-void ResetEditorState() { Editor = EditorState{}; }

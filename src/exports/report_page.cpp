@@ -1,7 +1,7 @@
 // The report page: the head with the station and the score, the two charts,
 // and the tables of bands and modes, provinces, hours, breaks and the
 // busiest multipliers. Readable on a phone, printable on A4.
-#include "exports/report.h"
+#include "exports/report_page.h"
 
 #include <algorithm>
 #include <vector>
@@ -134,7 +134,7 @@ std::string ProvinceGrid(const ReportFigures& f) {
             const bool w = f.provinceWorked[band][p];
             worked += w;
             html += std::string(w ? "<td class=\"w\" title=\"worked\">" : "<td title=\"not worked\">") +
-                    HtmlText(ProvinceLetters[p]) + "</td>";
+                    HtmlText(ProvinceTable[p].letter) + "</td>";
         }
         html += "<th>" + std::to_string(worked) + "/" + std::to_string(ProvinceCount) + "</th></tr>";
     }

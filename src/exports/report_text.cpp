@@ -94,12 +94,6 @@ std::string TimeText(long minute) { return DateText(minute) + " " + ClockText(mi
 
 std::string SpanText(long from, long minutes) { return ClockText(from) + "\xE2\x80\x93" + ClockText(from + minutes); }
 
-std::string OneDecimal(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
-
 std::string BandName(int band) {
     if (band < 1 || band > BandCount) return "other";
     std::string label = BandLabels[band];

@@ -16,7 +16,6 @@ std::string ClockText(long minute);             // 14:05
 std::string DateText(long minute);              // 1 Jun 2024
 std::string TimeText(long minute);              // 1 Jun 2024 14:05 UTC
 std::string SpanText(long from, long minutes);  // 14:05-15:05, the end excluded
-std::string OneDecimal(double value);           // 28.5
 
 // Band 1..6 by its label ("20 m"); 0 is an entry on no band of the contest.
 std::string BandName(int band);

@@ -130,6 +130,8 @@ void HeadlessStart(int64_t utcMicros) {
     Console = ConsoleState{};
     SetTickVector(nullptr);
     SetTerminationHandler(nullptr);
+    ForgetTermination();
+    ForgetExitProcs();
     DosFaults = DosFaultPlan{};
     DosUnlockContest();
     DataFolders.clear(); // nothing installed, whatever this machine holds

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "platform/data_files.h"
+#include "platform/state_resets.h"
 
 KnownCallsState KnownCalls;
 
@@ -163,6 +164,10 @@ std::string_view CallAt(uint32_t offset) {
 } // namespace
 
 void ResetKnownCalls() { KnownCalls = KnownCallsState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetKnownCalls);
+} // namespace
 
 std::string BuildKnownCalls(std::string content, const std::string& source) {
     ResetKnownCalls();

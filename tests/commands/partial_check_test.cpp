@@ -14,6 +14,7 @@
 #include "log/log_table.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "scoring/known_calls.h"
 #include "support/harness.h"
 

@@ -12,13 +12,14 @@
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
-#include "exports/report.h"
+#include "exports/report_command.h"
 #include "exports/report_figures.h"
 #include "exports/report_text.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
 
 namespace {
