@@ -81,6 +81,10 @@ int SwitchMode(int scan) {
     return EditPageOrBand;
 }
 
+// Alt-C sets CW as Alt-F4 does: window managers and both Windows consoles
+// close the window on Alt-F4 before the program sees it.
+int SwitchToCw(int) { return SwitchMode(ScanAltF4); }
+
 int RunSaver(int) {
     // Time in front of the saver is no work time.
     Clock.WorkTimerOn = false;
@@ -125,6 +129,7 @@ const FeatureKey CallFieldKeys[] = {
     {ScanAltF2, SwitchBand},
     {ScanAltF3, SwitchMode},
     {ScanAltF4, SwitchMode},
+    {ScanAltC, SwitchToCw},
     {ScanAltM, RunSaver},
 };
 
