@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!args.empty() && args[0] == "--version") {
-        std::puts("ravnlog 1.0\xC3\x9F"); // the version text 1.0 and sharp s
+        PrintText("ravnlog 1.0\xC3\x9F\n"); // the version text 1.0 and sharp s
         return 0;
     }
     if (!args.empty() && args[0] == "--keys") return RunKeysDiagnostic();

@@ -16,6 +16,11 @@ bool StartConsole(std::string& whyNot);
 // written to it (it would hold the end up).
 bool StopConsole(bool printScreenText);
 
+// Writes UTF-8 text, lines ending in \n, to the standard output as the
+// console shows it: a Windows console is given the characters themselves,
+// whatever its code page; a terminal, a file or a pipe gets the bytes.
+void PrintText(const std::string& utf8);
+
 // The clock of the real machine without the full screen (for the export
 // options, which draw nothing).
 void UseSystemClock();

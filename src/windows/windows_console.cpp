@@ -164,26 +164,13 @@ BOOL WINAPI ControlHandler(DWORD event) {
     return TRUE;
 }
 
-void WriteToConsole(HANDLE output, const std::wstring& text) {
-    DWORD mode = 0;
-    if (GetConsoleMode(output, &mode)) {
-        DWORD written = 0;
-        WriteConsoleW(output, text.c_str(), static_cast<DWORD>(text.size()), &written, nullptr);
-        return;
-    }
-    std::string utf8;
-    for (const wchar_t c : text) AppendUtf8(utf8, static_cast<char32_t>(c));
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-    std::fflush(stdout);
-}
-
 void PrintScreenText() {
-    std::wstring text;
+    std::string text;
     for (const std::u32string& line : ScreenTextLeft()) {
-        for (const char32_t c : line) text.push_back(static_cast<wchar_t>(c));
-        text += L"\r\n";
+        for (const char32_t c : line) AppendUtf8(text, c);
+        text += '\n';
     }
-    WriteToConsole(GetStdHandle(STD_OUTPUT_HANDLE), text);
+    PrintText(text);
 }
 
 } // namespace
