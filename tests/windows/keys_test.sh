@@ -70,7 +70,10 @@ tmux_send "g3xyz" F11
 wait_until 5 screen_lacks "G3XYZ" || fail "F11 did not wipe: $(tmux_capture | sed -n 7p)"
 tmux_send Up "5" Enter
 wait_until 5 screen_has "SD1XBC5" || fail "Up did not reach the logged entry: $(tmux_capture | sed -n 6,7p)"
+# The running scroll drops the key that stops it, and any typed while it
+# runs: the next key waits for the cursor on the new entry (row 6).
 tmux_send C-End
+wait_until 5 cursor_on_row 6 || fail "Ctrl-End did not reach the new entry: $(tmux_capture | sed -n 6,7p)"
 tmux_send M-h
 tmux_wait_for "C O M M A N D S" 5 || fail "Alt-H showed no help: $(tmux_capture)"
 tmux_send Escape
