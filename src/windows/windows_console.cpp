@@ -186,6 +186,12 @@ bool ReadConsoleKeys(HANDLE input, std::vector<uint8_t>& keys) {
         if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
         if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
         const KEY_EVENT_RECORD& event = records[i].Event.KeyEvent;
+        // Ctrl-Break: Wine's console window gives it as this key and sends
+        // no CTRL_BREAK_EVENT; it ends the program as the event does.
+        if (event.wVirtualKeyCode == VK_CANCEL) {
+            RequestTermination(0);
+            continue;
+        }
         const ConsoleKey key{event.wVirtualKeyCode, event.wVirtualScanCode,
                              static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState};
         for (WORD repeat = 0; repeat < std::max<WORD>(event.wRepeatCount, 1); ++repeat)
