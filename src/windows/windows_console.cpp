@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console_start.h"
@@ -21,6 +22,8 @@ struct SavedConsole {
     DWORD inputMode = 0;
     UINT outputCodePage = 0;
     UINT inputCodePage = 0;
+    CONSOLE_SCREEN_BUFFER_INFO screen{};  // the first screen's size, window and cursor
+    std::vector<CHAR_INFO> shownCells;    // the cells of its window
 };
 
 struct WindowsConsole {
@@ -173,6 +176,47 @@ void PrintScreenText() {
     PrintText(text);
 }
 
+COORD SizeOf(const SMALL_RECT& area) {
+    return {static_cast<SHORT>(area.Right - area.Left + 1), static_cast<SHORT>(area.Bottom - area.Top + 1)};
+}
+
+void SaveFirstScreen() {
+    if (!GetConsoleScreenBufferInfo(Win.original, &Win.saved.screen)) return;
+    SMALL_RECT area = Win.saved.screen.srWindow;
+    const COORD size = SizeOf(area);
+    Win.saved.shownCells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
+    if (!ReadConsoleOutputW(Win.original, Win.saved.shownCells.data(), size, COORD{0, 0}, &area))
+        Win.saved.shownCells.clear();
+}
+
+bool SameScreen(const CONSOLE_SCREEN_BUFFER_INFO& a, const CONSOLE_SCREEN_BUFFER_INFO& b) {
+    return a.dwSize.X == b.dwSize.X && a.dwSize.Y == b.dwSize.Y && a.srWindow.Left == b.srWindow.Left &&
+           a.srWindow.Top == b.srWindow.Top && a.srWindow.Right == b.srWindow.Right &&
+           a.srWindow.Bottom == b.srWindow.Bottom;
+}
+
+// The first screen made current again. A console window shows it as it
+// was; Wine in a terminal does not redraw the buffer made current and would
+// leave the program's last screen, so its cells and cursor are written
+// again (the same text: nothing changes where the console did redraw).
+// Where the first screen changed size meanwhile (a terminal resized), the
+// program's own is blanked instead before it goes.
+void GiveBackFirstScreen() {
+    CONSOLE_SCREEN_BUFFER_INFO now;
+    const bool same = !Win.saved.shownCells.empty() && GetConsoleScreenBufferInfo(Win.original, &now) &&
+                      SameScreen(now, Win.saved.screen);
+    if (!same) {
+        DWORD written = 0;
+        FillConsoleOutputCharacterW(Win.screen, L' ', ScreenColumns * ScreenRows, COORD{0, 0}, &written);
+        FillConsoleOutputAttribute(Win.screen, 0x07, ScreenColumns * ScreenRows, COORD{0, 0}, &written);
+    }
+    SetConsoleActiveScreenBuffer(Win.original);
+    if (!same) return;
+    SMALL_RECT area = Win.saved.screen.srWindow;
+    WriteConsoleOutputW(Win.original, Win.saved.shownCells.data(), SizeOf(area), COORD{0, 0}, &area);
+    SetConsoleCursorPosition(Win.original, Win.saved.screen.dwCursorPosition);
+}
+
 } // namespace
 
 bool ReadConsoleKeys(HANDLE input, std::vector<uint8_t>& keys) {
@@ -216,6 +260,7 @@ bool StartConsole(std::string& whyNot) {
         whyNot = "the standard input and output must be a console";
         return false;
     }
+    SaveFirstScreen();
     Win.screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                            CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (Win.screen == INVALID_HANDLE_VALUE || !SetConsoleActiveScreenBuffer(Win.screen)) {
@@ -244,7 +289,7 @@ bool StartConsole(std::string& whyNot) {
 
 bool StopConsole(bool printScreenText) {
     if (Win.screen == INVALID_HANDLE_VALUE) return true;
-    SetConsoleActiveScreenBuffer(Win.original);
+    GiveBackFirstScreen();
     CloseHandle(Win.screen);
     Win.screen = INVALID_HANDLE_VALUE;
     SetConsoleMode(Win.input, Win.saved.inputMode);

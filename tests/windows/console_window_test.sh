@@ -4,7 +4,8 @@
 # from a smaller one, the main screen's colours at known cells (its picture
 # kept as BUILD/windows-console.png), keys typed by XTEST into the focused
 # window (the keypad's Enter, Home and End, the Alt keys), the cursor's
-# shape for overwrite and insert, Alt-X, Ctrl-Break and the window's close.
+# shape for overwrite and insert, Alt-X, Ctrl-Break and the window's close;
+# started from Wine's cmd, cmd's screen back at the end.
 set -u
 . "$(dirname "$0")/wine_tmux_lib.sh"
 BUILD=$(cd "${1:?build directory}" && pwd) || fail "no build directory $1"
@@ -57,7 +58,7 @@ console_size() {
 }
 
 window=
-window_shown() { read -r window window_width window_height < <($PYTHON "$HELPER" window ravnlog.exe); }
+window_shown() { read -r window window_width window_height < <($PYTHON "$HELPER" window "${1:-ravnlog.exe}"); }
 window_gone() { ! $PYTHON "$HELPER" window ravnlog.exe >/dev/null; }
 window_is() { window_shown && [ "$window_width x $window_height" = "$1" ]; }
 
@@ -212,4 +213,33 @@ records 5 || fail "TEST.LOG after the close: $(wc -c < "$work/TEST.LOG") bytes"
 (cd "$work" && $WINE "$base/bin/ravnlog.exe" --export adif TEST < /dev/null > /dev/null 2>&1) ||
   fail "the contest stayed locked after the close"
 grep -q OK1ABC "$work/TEST.ADI" || fail "the export after the close lacks the last entry"
+
+# ---- Started from Wine's cmd in its window: cmd's screen comes back at
+# the end, white on black, the next prompt under the command's line.
+console_size 80 25
+(cd "$work" && exec $WINE wineconsole cmd >/dev/null 2>&1) &
+launcher_pid=$!
+wait_until 30 window_shown cmd || fail "no console window of cmd"
+xdotool windowfocus --sync "$window" || fail "cmd's window took no focus"
+typed "echo FIRST SCREEN"
+keys Return
+wait_until 10 cell_is 0 3 "000000 $WHITE" || fail "cmd did not echo (row 3)"
+typed "$(tr / '\\' <<<"Z:$base/bin/ravnlog.exe") TEST"
+keys Return
+wait_until 20 cell_is 30 10 "$GREEN -" || fail "the main screen did not come from cmd"
+sleep 0.5
+keys alt+x
+wait_until 5 cell_is 20 22 "$GREEN -" || fail "Alt-X showed no quit box"
+keys y
+wait_until 10 ended || fail "Alt-X and Y did not end ravnlog.exe started from cmd"
+wait_until 5 cell_is 30 10 "000000 -" || fail "the program's screen stayed in cmd's window"
+for row in 0 2 3 5 7; do # cmd's lines: its banner, the echo and its answer, the command, the next prompt
+  cell_is 0 $row "000000 $WHITE" || fail "cmd's line $row did not come back: $($PYTHON "$HELPER" colours "$shot" 0 $row)"
+done
+for row in 4 6 8; do
+  cell_is 0 $row "000000 -" || fail "row $row of cmd's window is not empty: $($PYTHON "$HELPER" colours "$shot" 0 $row)"
+done
+$PYTHON "$HELPER" close "$window" || fail "could not close cmd's window"
+wait "$launcher_pid"
+launcher_pid=
 echo "ok (the close ended ravnlog.exe in $took ms)"
