@@ -8,7 +8,9 @@
 #include "platform/console_start.h"
 #include "windows/utf16.h"
 
-// The C run-time's wide arguments (its _startupinfo is one int).
+// The C run-time's wide arguments (its _startupinfo is one int), under
+// msvcrt's own name.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expandWildcards,
                               int* startupInfo);
 

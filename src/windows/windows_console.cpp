@@ -5,6 +5,7 @@
 // the program in order, and the console given back as it was found.
 #include "windows/windows_console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -107,25 +108,51 @@ bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
     return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
 }
 
-// Only the rows that changed since the last call.
+// The columns of a row that differ from what the console shows, first to
+// last; first > last when none does.
+struct ColumnSpan {
+    int first = ScreenColumns;
+    int last = -1;
+};
+
+ColumnSpan ChangedColumns(const CHAR_INFO* frame, int row) {
+    if (!Win.shownValid) return {0, ScreenColumns - 1};
+    ColumnSpan span;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        const int at = row * ScreenColumns + column;
+        if (SameCell(frame[at], Win.shown[at])) continue;
+        span.first = std::min(span.first, column);
+        span.last = column;
+    }
+    return span;
+}
+
+// Only what changed since the last call: each run of neighbouring changed
+// rows in one call, from its first changed column to its last, for every
+// call crosses over to the console's host (under Wine through its server).
 void Present() {
     if (Win.tooSmall) {
         if (!Win.shownValid) ShowSizeMessage();
         Win.shownValid = true;
         return;
     }
-    for (int row = 0; row < ScreenRows; ++row) {
-        CHAR_INFO cells[ScreenColumns];
-        bool changed = !Win.shownValid;
-        for (int column = 0; column < ScreenColumns; ++column) {
-            cells[column] = CellOf(VideoRam + (row * ScreenColumns + column) * 2);
-            changed = changed || !SameCell(cells[column], Win.shown[row * ScreenColumns + column]);
+    CHAR_INFO frame[ScreenColumns * ScreenRows];
+    for (int at = 0; at < ScreenColumns * ScreenRows; ++at) frame[at] = CellOf(VideoRam + at * 2);
+    for (int row = 0; row < ScreenRows;) {
+        ColumnSpan run = ChangedColumns(frame, row);
+        const int top = row++;
+        if (run.first > run.last) continue;
+        for (; row < ScreenRows; ++row) {
+            const ColumnSpan next = ChangedColumns(frame, row);
+            if (next.first > next.last) break;
+            run.first = std::min(run.first, next.first);
+            run.last = std::max(run.last, next.last);
         }
-        if (!changed) continue;
-        SMALL_RECT area{0, static_cast<SHORT>(row), ScreenColumns - 1, static_cast<SHORT>(row)};
-        WriteConsoleOutputW(Win.screen, cells, COORD{ScreenColumns, 1}, COORD{0, 0}, &area);
-        std::copy(cells, cells + ScreenColumns, Win.shown + row * ScreenColumns);
+        SMALL_RECT area{static_cast<SHORT>(run.first), static_cast<SHORT>(top), static_cast<SHORT>(run.last),
+                        static_cast<SHORT>(row - 1)};
+        WriteConsoleOutputW(Win.screen, frame, COORD{ScreenColumns, ScreenRows}, COORD{area.Left, area.Top}, &area);
     }
+    std::copy(frame, frame + ScreenColumns * ScreenRows, Win.shown);
     Win.shownValid = true;
     const COORD cursor{Console.cursorX, Console.cursorY};
     if (!Win.shapeValid || Console.shape != Win.shape) {
