@@ -74,10 +74,14 @@ test-asan: test-deps
 
 bench: bench-deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRAVN_BENCH=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target ravn_bench ravnlog ravn_program_bench
+	@cmake --build $(BUILD) -j$(JOBS) --target ravn_bench ravnlog ravn_program_bench ravn_wine_bench
 	@$(BUILD)/ravn_bench
 	@$(BUILD)/ravn_program_bench
 	@bash bench/rig_wakeups.sh $(BUILD)
+	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DRAVN_BENCH=ON >/dev/null
+	@cmake --build $(WIN_BUILD) -j$(JOBS) --target ravnlog console_floor
+	@$(BUILD)/ravn_wine_bench $(WIN_BUILD)/ravnlog.exe $(WIN_BUILD)/console_floor.exe
 
 # The readers of the .LOG, the .PAR and ZOVIDA.DAT and the key decoder under
 # libFuzzer with the sanitizers, built by clang in a tree of their own and

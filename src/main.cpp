@@ -1,7 +1,6 @@
 // ravnlog: a contest log for short-wave listeners.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,11 +76,6 @@ void TakeNamedContest(const std::vector<std::string>& args) {
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
 }
 
-std::string FromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 // Takes `option` and the value after it out of the arguments; false when
 // the value is missing.
 bool TakeOption(std::vector<std::string>& args, const char* option, std::string& value) {
@@ -119,13 +113,13 @@ int RunFullScreen(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = ProgramArguments(argc, argv);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(Usage, stdout);
         return 0;
     }
     if (!args.empty() && args[0] == "--version") {
-        std::puts("ravnlog 1.0\xC3\x9F"); // the version text 1.0 and sharp s
+        PrintText("ravnlog 1.0\xC3\x9F\n"); // the version text 1.0 and sharp s
         return 0;
     }
     if (!args.empty() && args[0] == "--keys") return RunKeysDiagnostic();
@@ -155,8 +149,8 @@ int main(int argc, char** argv) {
         }
         return RunWithoutScreen([](const std::vector<std::string>& a) { RunRepairCommand(a[1]); }, args);
     }
-    std::string rig = FromEnvironment("RAVNLOG_RIG");
-    std::string scp = FromEnvironment("RAVNLOG_SCP");
+    std::string rig = EnvironmentValue("RAVNLOG_RIG");
+    std::string scp = EnvironmentValue("RAVNLOG_SCP");
     const bool scpNamed = std::find(args.begin(), args.end(), "--scp") != args.end();
     if (!TakeOption(args, "--rig", rig) || !TakeOption(args, "--scp", scp)) {
         std::fputs(Usage, stderr);
@@ -177,7 +171,7 @@ int main(int argc, char** argv) {
     // Read now, so that a file that cannot be used is refused before the
     // screen is taken.
     if (const std::string problem = UseKnownCallsFile(scp); !problem.empty()) {
-        std::fprintf(stderr, "ravnlog: the call database %s %s\n", scp.c_str(), problem.c_str());
+        PrintText("ravnlog: the call database " + scp + " " + problem + "\n", stderr);
         return 2;
     }
     if (std::string error; !rig.empty() && !StartReceiverLink(rig, error)) {

@@ -52,14 +52,19 @@ if [ "$mode" = --test ]; then
   want chromium       have_cmd chromium          # the report in a real browser
   want googletest     have_pkg googletest        # its source, cross-built for the Windows tests
   want wine64         have_cmd /usr/lib/wine/wine64 # the Windows tests run under Wine
+  want xvfb           have_cmd Xvfb              # Wine's console window, on an X server of its own
+  want xdotool        have_cmd xdotool           # keys typed into that window (XTEST)
+  want python3-xlib   have_pkg python3-xlib      # its close (WM_DELETE_WINDOW)
+  want imagemagick    have_cmd import            # its pictures
 fi
-if [ "$mode" = --test ] || [ "$mode" = --windows ]; then
+if [ "$mode" = --test ] || [ "$mode" = --windows ] || [ "$mode" = --bench ]; then
   want g++-mingw-w64-x86-64-posix have_cmd x86_64-w64-mingw32-g++-posix # the Windows cross-build
 fi
 if [ "$mode" = --bench ]; then
   want libbenchmark-dev have_pkg libbenchmark-dev
   want strace           have_cmd strace          # system calls per key of the whole program
   want hamradio-files   have_pkg hamradio-files  # the known-calls database of the whole program
+  want wine64           have_cmd /usr/lib/wine/wine64 # the Windows program's keys, under Wine
 fi
 if [ "$mode" = --fuzz ]; then
   want clang              have_cmd clang++            # the compiler of libFuzzer

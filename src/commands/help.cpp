@@ -27,7 +27,7 @@ const char* const HelpText[32] = {
     "===========", // 14
     "PgUp,PgDn          -  page  UP / DOWN", // 15
     "Alt-F1,Alt-F2      -  band change  UP / DOWN", // 16
-    "Alt-F3,Alt-F4      -  mode change SSB/CW", // 17
+    "Alt-F3,Alt-F4      -  mode change SSB/CW  (CW also Alt-C)", // 17
     "Alt-I              -  write mode (INSERT/OVERWRITE)", // 18
     "Alt-F              -  QSO -DATE and -TIME edit", // 19
     "Alt-F8,Alt-W,F11   -  wipe last record (whole line)", // 20

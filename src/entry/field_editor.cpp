@@ -85,6 +85,10 @@ KeyOutcome SwitchMode(int scan) {
     return EditResult::PageOrBand;
 }
 
+// Alt-C sets CW as Alt-F4 does: window managers and both Windows consoles
+// close the window on Alt-F4 before the program sees it.
+KeyOutcome SwitchToCw(int) { return SwitchMode(ScanAltF4); }
+
 KeyOutcome RunSaver(int) {
     // Time in front of the saver is no work time.
     Clock.WorkTimerOn = false;
@@ -129,6 +133,7 @@ const FeatureKey CallFieldKeys[] = {
     {ScanAltF2, SwitchBand},
     {ScanAltF3, SwitchMode},
     {ScanAltF4, SwitchMode},
+    {ScanAltC, SwitchToCw},
     {ScanAltM, RunSaver},
 };
 

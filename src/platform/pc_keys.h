@@ -147,6 +147,7 @@ enum : int {
     ScanAltF8 = ScanOf(PcKey::F8, PcModifier::Alt),
     ScanAlt1 = AltScan('1'),
     ScanAltB = AltScan('B'),
+    ScanAltC = AltScan('C'),
     ScanAltE = AltScan('E'),
     ScanAltF = AltScan('F'),
     ScanAltH = AltScan('H'),

@@ -152,6 +152,9 @@ tmux_pane_value() { tmux -L "$TMUX_SOCKET" display-message -t t -p "$1" 2>/dev/n
 
 pane_dead() { [ "$(tmux_pane_value '#{pane_dead}')" = 1 ]; }
 
+# cursor_on_row ROW: the pane's cursor is on ROW (0-based).
+cursor_on_row() { [ "$(tmux_pane_value '#{cursor_y}')" = "$1" ]; }
+
 # tmux_wait_ended SECONDS: until the pane's program has ended (the pane stays).
 tmux_wait_ended() { wait_until "${1:-5}" pane_dead; }
 
