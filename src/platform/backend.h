@@ -51,6 +51,9 @@ int64_t DaysFromCivil(int year, int month, int day);
 
 // Every cell of video memory a blank, light grey on black.
 void BlankScreen();
+// The rows written since the last call (VideoRowsWritten), now cleared:
+// what the back end that shows the screen has to compare.
+uint32_t TakeVideoRowsWritten();
 
 // The text the program left on the screen, as it would stay on a DOS
 // screen after the end: the rows from the first written one down to the

@@ -32,7 +32,9 @@ int64_t ClockMicros(clockid_t clock) {
 int64_t SystemUtc() { return ClockMicros(CLOCK_REALTIME); }
 int64_t SystemMono() { return ClockMicros(CLOCK_MONOTONIC); }
 
-void Present() { TerminalPresent(VideoRam, Console.cursorX, Console.cursorY, Console.shape); }
+void Present() {
+    TerminalPresent(VideoRam, TakeVideoRowsWritten(), Console.cursorX, Console.cursorY, Console.shape);
+}
 
 // The keys of one poll, in a buffer kept from poll to poll.
 std::vector<uint8_t> DecodedKeys;
