@@ -58,7 +58,7 @@ void Poll(int timeoutMs, bool) {
         DecodeKeyTimeout(Decoder, keys);
         PendingSince = -1;
     }
-    KeyBuffer.insert(KeyBuffer.end(), keys.begin(), keys.end());
+    KeyBuffer.append(keys.data(), keys.size());
 }
 
 void CrashHandler(int signal) {
