@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/program_end.h"
 #include "platform/rig_link.h"
+#include "platform/system_files.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ void HeadlessStart(int64_t utcMicros) {
     Console = ConsoleState{};
     SetTickVector(nullptr);
     SetTerminationHandler(nullptr);
-    DosFaults = DosFaultPlan{};
+    FileCalls = SystemFileCalls; // whatever a test put in
     DosUnlockContest();
     DataFolders.clear(); // nothing installed, whatever this machine holds
     ResetReceiver();

@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -29,8 +30,9 @@ struct QuitTest : ::testing::Test {
         ResetProgramState();
         HeadlessStart(DefaultStartUtc());
         HeadlessType(script);
-        DosFaults.failFile = file;
-        DosFaults.failAfterBytes = bytes;
+        PlanFileFaults();
+        FileFaults.failFile = file;
+        FileFaults.failAfterBytes = bytes;
         try {
             RunProgram({"TEST"});
         } catch (const ProgramEnd& end) {
