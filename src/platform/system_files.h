@@ -56,7 +56,7 @@ struct FileCallTable {
     // Null where the system has no need of them.
     int (*syncFolder)();                    // a new, renamed or removed name is on disk
     int (*currentFolder)(std::string& path);
-    // Whether `path` still leads to the open file.
+    // Whether `path` still leads to the open file (not when it leads nowhere).
     int (*sameFile)(FileHandle file, const std::string& path, bool& same);
 };
 

@@ -158,9 +158,12 @@ int CurrentFolder(std::string& path) {
     return 0;
 }
 
+// A name that leads nowhere now (the file was removed) leads elsewhere.
 int SameFile(FileHandle file, const std::string& path, bool& same) {
+    same = false;
     struct stat held, named;
-    if (fstat(Descriptor(file), &held) != 0 || stat(path.c_str(), &named) != 0) return errno;
+    if (fstat(Descriptor(file), &held) != 0) return errno;
+    if (stat(path.c_str(), &named) != 0) return MeansAbsent(errno) ? 0 : errno;
     same = held.st_dev == named.st_dev && held.st_ino == named.st_ino;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/dos.h"
+#include "platform/system_files.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "support/file_faults.h"
@@ -245,6 +246,28 @@ TEST_F(FilesTest, TemporaryCopiesAreMadeNewAndNeverThroughALink) {
         if (k == "folder") rmdir("T.PAR.new");
         else unlink("T.PAR.new");
     }
+}
+
+// The run that held the lock removes NAME.LCK at its end, maybe just after
+// this run opened it: the name then leads nowhere, and the lock is taken
+// again on a file of that name rather than on the removed one.
+FileCallTable SystemCalls;
+int LockFileRemovals = 0;
+
+TEST_F(FilesTest, ALockFileRemovedWhileItIsLockedIsMadeAgain) {
+    SystemCalls = FileCalls;
+    LockFileRemovals = 0;
+    FileCalls.open = [](const std::string& path, OpenMode mode, FileHandle& file) {
+        const int error = SystemCalls.open(path, mode, file);
+        if (error == 0 && mode == OpenMode::HoldOrMake && LockFileRemovals++ == 0) SystemCalls.remove(path);
+        return error;
+    };
+    ASSERT_TRUE(DosLockContest("TEST")) << RunErrorReport;
+    EXPECT_EQ(LockFileRemovals, 2);
+    EXPECT_TRUE(FileThere("TEST.LCK"));
+    DosUnlockContest();
+    EXPECT_FALSE(FileThere("TEST.LCK"));
+    FileCalls = SystemCalls;
 }
 
 TEST_F(FilesTest, MemoryThatCannotBeHadIsError203) {
