@@ -33,13 +33,12 @@ bool ReadDataFile(const std::string& path, std::size_t maxBytes, std::string& co
     content.clear();
     problem.clear();
     FileHandle file = NoFile;
-    if (const int error = FileCalls.open(path, OpenMode::Read, file); error != 0) {
+    int64_t size = 0;
+    if (const int error = FileCalls.open(path, OpenMode::Read, file, size); error != 0) {
         problem = error == NotARegularFile ? "is not a regular file" : CannotBeRead(error);
         return false;
     }
-    int64_t size = 0;
-    if (const int error = FileCalls.size(file, size); error != 0) problem = CannotBeRead(error);
-    else if (static_cast<uint64_t>(size) > maxBytes)
+    if (static_cast<uint64_t>(size) > maxBytes)
         problem = "is larger than " + std::to_string(maxBytes >> 20) + " MiB";
     if (problem.empty()) {
         content.resize(static_cast<std::size_t>(size));

@@ -55,7 +55,7 @@ std::string DosKeepCopy(const std::string& name, std::string_view content, const
     for (int number = 1;; ++number) {
         std::string copy = number == 1 ? base : base + std::to_string(number);
         FileHandle file = NoFile;
-        const int openError = FileCalls.open(copy, OpenMode::CreateNew, file);
+        const int openError = OpenNew(copy, file);
         if (MeansExists(openError)) continue;
         if (openError != 0) Fail(WriteErrorOf(openError), operation, copy);
         if (const int error = WriteSyncClose(file, content); error != 0) {

@@ -57,18 +57,19 @@ int WriteSyncClose(FileHandle file, std::string_view content) {
 FileHandle OpenRegular(const std::string& path, OpenMode mode, const char* operation, const std::string& name,
                        int64_t& size, int otherwise) {
     FileHandle file = NoFile;
-    if (const int error = FileCalls.open(path, mode, file); error != 0)
+    if (const int error = FileCalls.open(path, mode, file, size); error != 0)
         Fail(DosErrorOf(error, otherwise), operation, name);
-    if (const int error = FileCalls.size(file, size); error != 0) {
-        FileCalls.close(file);
-        Fail(DosErrorOf(error, otherwise), operation, name);
-    }
     return file;
+}
+
+int OpenNew(const std::string& path, FileHandle& file) {
+    int64_t size = 0;
+    return FileCalls.open(path, OpenMode::CreateNew, file, size);
 }
 
 FileHandle CreateNew(const std::string& path, const char* operation, const std::string& name) {
     FileHandle file = NoFile;
-    if (const int error = FileCalls.open(path, OpenMode::CreateNew, file); error != 0)
+    if (const int error = OpenNew(path, file); error != 0)
         Fail(MeansExists(error) ? 5 : WriteErrorOf(error), operation, name);
     return file;
 }

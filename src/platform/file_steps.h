@@ -29,8 +29,10 @@ int WriteSyncClose(FileHandle file, std::string_view content);
 // DOS has no number for.
 FileHandle OpenRegular(const std::string& path, OpenMode mode, const char* operation, const std::string& name,
                        int64_t& size, int otherwise);
-// A file made new; one that is there, or any failure, fails `operation`
-// naming `name`.
+// A file made new, never one that is there; 0, or the system's error.
+int OpenNew(const std::string& path, FileHandle& file);
+// The same; one that is there, or any failure, fails `operation` naming
+// `name`.
 FileHandle CreateNew(const std::string& path, const char* operation, const std::string& name);
 int CloseError(FileHandle file);
 

@@ -16,7 +16,7 @@ namespace {
 // write with its name, the record's file `record` closed first.
 int WriteJournal(const std::string& journal, const std::string& image, FileHandle record, const char* operation) {
     FileHandle file = NoFile;
-    if (const int error = FileCalls.open(journal, OpenMode::CreateNew, file); error != 0) {
+    if (const int error = OpenNew(journal, file); error != 0) {
         FileCalls.close(record);
         Fail(MeansExists(error) ? 5 : WriteErrorOf(error), operation, journal);
     }

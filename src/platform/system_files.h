@@ -36,9 +36,9 @@ struct NameFound {
 // Every entry returns 0, or the system's error number (errno, or the
 // Windows error), or NotARegularFile. Offsets and sizes are in bytes.
 struct FileCallTable {
-    int (*open)(const std::string& path, OpenMode mode, FileHandle& file);
+    // `size`: what the file holds as it is opened (0 for a new one).
+    int (*open)(const std::string& path, OpenMode mode, FileHandle& file, int64_t& size);
     int (*close)(FileHandle file); // the file is closed whatever the result
-    int (*size)(FileHandle file, int64_t& bytes);
     // At most `size` bytes; `got` is 0 only at the end of the file.
     int (*read)(FileHandle file, int64_t offset, char* data, std::size_t size, std::size_t& got);
     // At most `size` bytes; a failing write may have put some on disk, as a

@@ -63,7 +63,8 @@ Outcome LockFile(const std::string& wanted, bool make, HeldFile& held, int& erro
     const std::string path = AbsolutePath(name);
     for (int attempt = 0; attempt < 100; ++attempt) {
         FileHandle file = NoFile;
-        error = FileCalls.open(path, make ? OpenMode::HoldOrMake : OpenMode::Hold, file);
+        int64_t size = 0;
+        error = FileCalls.open(path, make ? OpenMode::HoldOrMake : OpenMode::Hold, file, size);
         if (error == NotARegularFile) return Outcome::NotAFile;
         if (error != 0 && CannotMake(error)) return Outcome::CannotMake;
         if (error != 0) Fail(DosErrorOf(error, 5), "LockContest", name);

@@ -42,8 +42,9 @@ int OpenDescriptor(const std::string& path, OpenMode mode) {
     return readOnly;
 }
 
-int Open(const std::string& path, OpenMode mode, FileHandle& file) {
+int Open(const std::string& path, OpenMode mode, FileHandle& file, int64_t& size) {
     file = NoFile;
+    size = 0;
     const int fd = OpenDescriptor(path, mode);
     if (fd < 0) return errno == EISDIR ? NotARegularFile : errno;
     if (mode != OpenMode::CreateNew) {
@@ -57,19 +58,13 @@ int Open(const std::string& path, OpenMode mode, FileHandle& file) {
             close(fd);
             return NotARegularFile;
         }
+        size = info.st_size;
     }
     file = fd;
     return 0;
 }
 
 int Close(FileHandle file) { return close(Descriptor(file)) == 0 ? 0 : errno; }
-
-int Size(FileHandle file, int64_t& bytes) {
-    struct stat info;
-    if (fstat(Descriptor(file), &info) != 0) return errno;
-    bytes = info.st_size;
-    return 0;
-}
 
 int Read(FileHandle file, int64_t offset, char* data, std::size_t size, std::size_t& got) {
     got = 0;
@@ -168,8 +163,8 @@ int SameFile(FileHandle file, const std::string& path, bool& same) {
     return 0;
 }
 
-constexpr FileCallTable Calls = {Open,   Close,  Size,   Read,   Write,    Sync,       Truncate,      Lock,
-                                 Rename, Remove, LookUp, List,   DiskFree, SyncFolder, CurrentFolder, SameFile};
+constexpr FileCallTable Calls = {Open, Close, Read, Write, Sync, Truncate, Lock, Rename,
+                                 Remove, LookUp, List, DiskFree, SyncFolder, CurrentFolder, SameFile};
 
 } // namespace
 

@@ -50,7 +50,8 @@ bool DosLockContest(const std::string& name) {
     const std::string lockPath = DosDiskName(lockName);
     FileHandle file = NoFile;
     for (int attempt = 0;; ++attempt) {
-        const int error = FileCalls.open(lockPath, OpenMode::HoldOrMake, file);
+        int64_t size = 0;
+        const int error = FileCalls.open(lockPath, OpenMode::HoldOrMake, file, size);
         if (error == 0) break;
         if (error == NotARegularFile) RunError(5, "LockContest (" + lockName + ")");
         // A file that the run holding it is just removing refuses every

@@ -33,8 +33,9 @@ OVERLAPPED At(int64_t offset) {
 
 // A file on disk, never a folder or a device (CON, NUL, COM1 are names
 // everywhere on Windows). The lock file goes with its last handle.
-int Open(const std::string& path, OpenMode mode, FileHandle& file) {
+int Open(const std::string& path, OpenMode mode, FileHandle& file, int64_t& size) {
     file = NoFile;
+    size = 0;
     const std::wstring wide = Utf16Of(path);
     if (mode != OpenMode::CreateNew) {
         const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -61,22 +62,24 @@ int Open(const std::string& path, OpenMode mode, FileHandle& file) {
     }
     const HANDLE handle = CreateFileW(wide.c_str(), access, share, nullptr, disposition, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
-    if (mode != OpenMode::CreateNew && GetFileType(handle) != FILE_TYPE_DISK) {
-        CloseHandle(handle);
-        return NotARegularFile;
+    if (mode != OpenMode::CreateNew) {
+        LARGE_INTEGER bytes;
+        if (GetFileType(handle) != FILE_TYPE_DISK) {
+            CloseHandle(handle);
+            return NotARegularFile;
+        }
+        if (!GetFileSizeEx(handle, &bytes)) {
+            const int error = LastError();
+            CloseHandle(handle);
+            return error;
+        }
+        size = bytes.QuadPart;
     }
     file = reinterpret_cast<FileHandle>(handle);
     return 0;
 }
 
 int Close(FileHandle file) { return Done(CloseHandle(HandleOf(file))); }
-
-int Size(FileHandle file, int64_t& bytes) {
-    LARGE_INTEGER value;
-    if (!GetFileSizeEx(HandleOf(file), &value)) return LastError();
-    bytes = value.QuadPart;
-    return 0;
-}
 
 int Read(FileHandle file, int64_t offset, char* data, std::size_t size, std::size_t& got) {
     got = 0;
@@ -161,8 +164,8 @@ int DiskFree(uint64_t& bytes) {
 // MoveFileExW writes a renamed name through by itself; a folder is never
 // synced, and the lock needs neither the current folder nor the file a
 // name leads to.
-constexpr FileCallTable Calls = {Open,   Close,  Size,   Read,   Write,    Sync,    Truncate, Lock,
-                                 Rename, Remove, LookUp, List,   DiskFree, nullptr, nullptr,  nullptr};
+constexpr FileCallTable Calls = {Open, Close, Read, Write, Sync, Truncate, Lock, Rename,
+                                 Remove, LookUp, List, DiskFree, nullptr, nullptr, nullptr};
 
 } // namespace
 

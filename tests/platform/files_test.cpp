@@ -257,8 +257,8 @@ int LockFileRemovals = 0;
 TEST_F(FilesTest, ALockFileRemovedWhileItIsLockedIsMadeAgain) {
     SystemCalls = FileCalls;
     LockFileRemovals = 0;
-    FileCalls.open = [](const std::string& path, OpenMode mode, FileHandle& file) {
-        const int error = SystemCalls.open(path, mode, file);
+    FileCalls.open = [](const std::string& path, OpenMode mode, FileHandle& file, int64_t& size) {
+        const int error = SystemCalls.open(path, mode, file, size);
         if (error == 0 && mode == OpenMode::HoldOrMake && LockFileRemovals++ == 0) SystemCalls.remove(path);
         return error;
     };

@@ -61,12 +61,12 @@ bool LimitedFile(const std::string& path) {
     return !name.empty() && (SameDosName(path, name) || SameDosName(path, name + ".new"));
 }
 
-int Open(const std::string& path, OpenMode mode, FileHandle& file) {
+int Open(const std::string& path, OpenMode mode, FileHandle& file, int64_t& size) {
     if (Strikes(FileCall::Open)) {
         file = NoFile;
         return Planned();
     }
-    const int error = Saved.open(path, mode, file);
+    const int error = Saved.open(path, mode, file, size);
     if (error == 0 && LimitedFile(path)) Limited[file] = Opening{FileFaults.failAfterBytes};
     return error;
 }
@@ -79,8 +79,6 @@ int Close(FileHandle file) {
     }
     return Saved.close(file);
 }
-
-int Size(FileHandle file, int64_t& bytes) { return Strikes(FileCall::Size) ? Planned() : Saved.size(file, bytes); }
 
 int Read(FileHandle file, int64_t offset, char* data, std::size_t size, std::size_t& got) {
     got = 0;
@@ -138,15 +136,15 @@ int SameFile(FileHandle file, const std::string& path, bool& same) {
     return Strikes(FileCall::SameFile) ? Planned() : Saved.sameFile(file, path, same);
 }
 
-constexpr FileCallTable Counting = {Open,   Close,  Size,   Read,   Write,    Sync,       Truncate,      Lock,
-                                    Rename, Remove, LookUp, List,   DiskFree, SyncFolder, CurrentFolder, SameFile};
+constexpr FileCallTable Counting = {Open, Close, Read, Write, Sync, Truncate, Lock, Rename,
+                                    Remove, LookUp, List, DiskFree, SyncFolder, CurrentFolder, SameFile};
 
 } // namespace
 
 const char* FileCallName(FileCall call) {
     static const char* const Names[FileCallCount] = {
-        "open",   "close",  "size",   "read", "write",     "sync",       "truncate",       "lock",
-        "rename", "remove", "lookUp", "list", "diskFree", "syncFolder", "currentFolder", "sameFile"};
+        "open",   "close",  "read", "write",    "sync",       "truncate",      "lock",    "rename",
+        "remove", "lookUp", "list", "diskFree", "syncFolder", "currentFolder", "sameFile"};
     return Names[static_cast<int>(call)];
 }
 

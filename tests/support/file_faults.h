@@ -12,7 +12,6 @@
 enum class FileCall {
     Open,
     Close,
-    Size,
     Read,
     Write,
     Sync,
@@ -27,7 +26,7 @@ enum class FileCall {
     CurrentFolder,
     SameFile,
 };
-constexpr int FileCallCount = 16;
+constexpr int FileCallCount = 15;
 const char* FileCallName(FileCall call);
 // False for an entry the system's table leaves out (null).
 bool SystemHasFileCall(FileCall call);
