@@ -20,7 +20,9 @@ int WriteErrorOf(int error);
 int ReadAt(FileHandle file, int64_t offset, std::string& bytes);
 // Writes the bytes at `offset`; 0, or the DOS error.
 int WriteAt(FileHandle file, int64_t offset, std::string_view bytes);
+// The file synced, or closed (whatever the result); 0, or the DOS error.
 int SyncError(FileHandle file);
+int CloseError(FileHandle file);
 // Writes the bytes of a new file, syncs and closes it; 0, or the DOS error.
 int WriteSyncClose(FileHandle file, std::string_view content);
 
@@ -34,7 +36,6 @@ int OpenNew(const std::string& path, FileHandle& file);
 // The same; one that is there, or any failure, fails `operation` naming
 // `name`.
 FileHandle CreateNew(const std::string& path, const char* operation, const std::string& name);
-int CloseError(FileHandle file);
 
 // 0 once a new, renamed or removed name is on disk; else the DOS error.
 int FolderSyncError();

@@ -23,7 +23,10 @@ enum class OpenMode {
     Read,       // an existing regular file, to read; opening never waits (a FIFO would)
     Update,     // an existing regular file, to read and write
     CreateNew,  // made new, to read and write; never one that is there, never through a link
-    Hold,       // an existing regular file held for the contest lock, never through a link
+    // An existing regular file held for the contest lock, never through a
+    // link: read-only where it may not be written; on Windows open to every
+    // run that asks for the lock, and gone with its last handle.
+    Hold,
     HoldOrMake, // the same, made when absent
 };
 
@@ -54,7 +57,7 @@ struct FileCallTable {
     int (*list)(std::vector<std::string>& names); // the current folder, without . and ..
     int (*diskFree)(uint64_t& bytes);             // what this user may still use on the current drive
     // Null where the system has no need of them.
-    int (*syncFolder)();                    // a new, renamed or removed name is on disk
+    int (*syncFolder)(); // puts a new, renamed or removed name of the current folder on disk
     int (*currentFolder)(std::string& path);
     // Whether `path` still leads to the open file (not when it leads nowhere).
     int (*sameFile)(FileHandle file, const std::string& path, bool& same);
