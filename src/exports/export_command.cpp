@@ -15,6 +15,7 @@
 #include "scoring/statistics.h"
 
 void ReadStoredContest() {
+    SayJournalNote();
     ClearScoring();
     AllocateLog();
     ReadStationParams();

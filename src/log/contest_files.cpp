@@ -2,6 +2,8 @@
 // off them.
 #include "log/contest_files.h"
 
+#include <cstdio>
+
 #include "log/qso_record.h"
 #include "platform/dos.h"
 #include "platform/state_resets.h"
@@ -51,14 +53,18 @@ void RemoveStaleCopies(const std::string& name) {
 void SettleContest(const std::string& name) {
     NameFiles(name);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
-    DosFinishRecordWrites(Files.LogFileName);
+    Files.JournalNote = DosFinishRecordWrites(Files.LogFileName, sizeof(QsoRecord));
     RemoveStaleCopies(name);
 }
 
 bool SettleContestForReading(const std::string& name) {
     NameFiles(name);
     if (!DosLockContest(name)) return false;
-    DosFinishRecordWrites(Files.LogFileName);
+    Files.JournalNote = DosFinishRecordWrites(Files.LogFileName, sizeof(QsoRecord));
     RemoveStaleCopies(name);
     return true;
+}
+
+void SayJournalNote() {
+    if (!Files.JournalNote.empty()) std::fprintf(stderr, "ravnlog: %s\n", Files.JournalNote.c_str());
 }

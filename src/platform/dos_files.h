@@ -36,9 +36,11 @@ void DosReplaceFile(const std::string& name, std::string_view content, const cha
 // DosFinishRecordWrites plays at the next start.
 void DosWriteRecord(const std::string& name, long index, const void* data, std::size_t size,
                     const char* operation);
-// Finishes the record write that an interrupted run left half-done on the
-// file, if any; before the file is read.
-void DosFinishRecordWrites(const std::string& name);
+// Finishes the write of a `size`-byte record that an interrupted run left
+// half-done on the file, if any; before the file is read. A journal that
+// is not played for being none of the file's is named in what this
+// returns (else it is empty), and goes all the same.
+std::string DosFinishRecordWrites(const std::string& name, std::size_t size);
 
 // Text input with DOS semantics: CR ends a line, an LF after it is skipped,
 // Ctrl-Z ends the file.

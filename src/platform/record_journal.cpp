@@ -33,6 +33,8 @@ std::string JournalImage(uint64_t offset, const char* data, std::size_t size) {
     return image;
 }
 
+std::size_t JournalSize(std::size_t recordSize) { return JournalHead + recordSize + 8; }
+
 bool ReadJournal(const std::string& image, uint64_t& offset, std::string& record) {
     if (image.size() < JournalHead + 8 || image.compare(0, sizeof JournalMark, JournalMark, 8) != 0) return false;
     const uint64_t size = NumberAt(image, sizeof JournalMark + 8);

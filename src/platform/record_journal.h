@@ -8,5 +8,8 @@
 #include <string>
 
 std::string JournalImage(uint64_t offset, const char* data, std::size_t size);
+// The size of the journal of one record of `recordSize` bytes: a larger
+// file is no journal of this program's.
+std::size_t JournalSize(std::size_t recordSize);
 // The record and its place, when the journal is whole.
 bool ReadJournal(const std::string& image, uint64_t& offset, std::string& record);

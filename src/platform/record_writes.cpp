@@ -100,6 +100,34 @@ void PlayJournal(const std::string& path, uint64_t offset, const std::string& re
     if (error != 0) Fail(error, operation, name);
 }
 
+// The journal's record played when the journal is whole. One larger than
+// the journal of a single record is none of ours, and is not read at all
+// (a sparse file of many gigabytes would fill the memory): the note that
+// names it.
+std::string PlayJournalFile(const std::string& journal, const std::string& path, std::size_t size,
+                            const std::string& name, const char* operation) {
+    int64_t held = 0;
+    const FileHandle file = OpenRegular(journal, OpenMode::Read, operation, journal, held, 100);
+    if (static_cast<uint64_t>(held) > JournalSize(size)) {
+        FileCalls.close(file);
+        return journal + " holds " + std::to_string(held) + " bytes, more than the journal of a record of " + path +
+               " (" + std::to_string(JournalSize(size)) + "): no journal of ravnlog's, dropped; " + path +
+               " left as it was";
+    }
+    std::string image(static_cast<std::size_t>(held), '\0');
+    const int error = ReadAt(file, 0, image, 100);
+    FileCalls.close(file);
+    if (error != 0) Fail(error, operation, journal);
+    uint64_t offset = 0;
+    std::string record;
+    if (!ReadJournal(image, offset, record)) return {};
+    NameFound log;
+    const int logError = FileCalls.lookUp(path, false, log);
+    if (logError != 0 && !MeansAbsent(logError)) Fail(DosErrorOf(logError, 100), operation, name);
+    if (logError == 0) PlayJournal(path, offset, record, name, operation);
+    return {};
+}
+
 } // namespace
 
 void DosWriteRecord(const std::string& name, long index, const void* data, std::size_t size,
@@ -115,26 +143,21 @@ void DosWriteRecord(const std::string& name, long index, const void* data, std::
     else AppendRecord(file, path, !found, oldSize, offset, record, name, operation);
 }
 
-void DosFinishRecordWrites(const std::string& name) {
+std::string DosFinishRecordWrites(const std::string& name, std::size_t size) {
     const char* operation = "FinishRecordWrite";
     const std::string path = DiskNameFor(name, operation, 101);
     const std::string journal = path + ".jnl";
     NameFound found;
     if (const int error = FileCalls.lookUp(journal, false, found); error != 0) {
-        if (MeansAbsent(error)) return;
+        if (MeansAbsent(error)) return {};
         Fail(DosErrorOf(error, 100), operation, journal);
     }
     if (found.kind == NameKind::Folder)
         RefuseStart("ravnlog: " + journal + " is a folder, where a record of " + path +
                     " is kept while it is rewritten; move it away first");
-    uint64_t offset = 0;
-    std::string record;
-    if (found.kind == NameKind::File && ReadJournal(DosReadFile(journal, operation), offset, record)) {
-        NameFound log;
-        const int error = FileCalls.lookUp(path, false, log);
-        if (error != 0 && !MeansAbsent(error)) Fail(DosErrorOf(error, 100), operation, name);
-        if (error == 0) PlayJournal(path, offset, record, name, operation);
-    }
+    std::string note;
+    if (found.kind == NameKind::File) note = PlayJournalFile(journal, path, size, name, operation);
     if (const int error = FileCalls.remove(journal); error != 0) Fail(WriteErrorOf(error), operation, journal);
     SyncFolder(operation, journal);
+    return note;
 }

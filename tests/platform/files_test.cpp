@@ -176,7 +176,7 @@ TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
                     else if (c.before == "-") EXPECT_FALSE(FileThere("L.LOG"));
                     else EXPECT_EQ(ReadFileBytes("L.LOG"), c.before);
                     PlanFileFaults();
-                    DosFinishRecordWrites("L.LOG");
+                    DosFinishRecordWrites("L.LOG", 4);
                 }
                 EXPECT_FALSE(FileThere("L.LOG.jnl"));
             }
