@@ -1,9 +1,15 @@
 // Fixed-size records written in place, each one whole or not at all. A
 // record that replaces one on disk is first written to a journal beside
-// the file (NAME.jnl: its place, its bytes and a checksum), synced with its
-// name, and only then into the file; a run cut off half-way through the
-// record finishes it from the journal at the next start. A journal cut
-// short means the file itself was never touched.
+// the file (NAME.jnl: its place, the file's size, the old record and the
+// new one, and a checksum), synced with its name, and only then into the
+// file; a run cut off half-way through the record finishes it from the
+// journal at the next start. A journal cut short means the file itself was
+// never touched. A whole journal is played only where it fits the file:
+// a record of the file's size at a record's place inside it, the file of
+// the size it had, and at that place every byte either the old record's
+// or the new one's, as a write cut off leaves it; any other (another
+// file's journal left under this name, one made by hand) is named and
+// dropped, never played.
 #include "platform/contest_lock.h"
 #include "platform/dos.h"
 #include "platform/file_steps.h"
@@ -26,8 +32,9 @@ int WriteJournal(const std::string& journal, const std::string& image, FileHandl
     return error;
 }
 
-// The record at `offset`, all of it inside the open file, through the journal.
-void ReplaceRecord(FileHandle file, const std::string& path, int64_t offset, std::string_view record,
+// The record at `offset`, all of it inside the open file of `size` bytes,
+// through the journal.
+void ReplaceRecord(FileHandle file, const std::string& path, int64_t size, int64_t offset, std::string_view record,
                    const std::string& name, const char* operation) {
     std::string old(record.size(), '\0');
     if (const int error = ReadAt(file, offset, old); error != 0) {
@@ -35,7 +42,8 @@ void ReplaceRecord(FileHandle file, const std::string& path, int64_t offset, std
         Fail(error, operation, name);
     }
     const std::string journal = path + ".jnl";
-    const std::string image = JournalImage(static_cast<uint64_t>(offset), record.data(), record.size());
+    const std::string image = JournalImage(
+        JournalEntry{static_cast<uint64_t>(offset), static_cast<uint64_t>(size), old, std::string(record)});
     if (const int error = WriteJournal(journal, image, file, operation); error != 0) {
         FileCalls.close(file);
         Fail(error, operation, name);
@@ -85,25 +93,64 @@ void AppendRecord(FileHandle file, const std::string& path, bool created, int64_
     LockMadeLog(path);
 }
 
-// The record a whole journal holds, written where it says, when the file
-// reaches that far (a file cut since is left as it is).
-void PlayJournal(const std::string& path, uint64_t offset, const std::string& record, const std::string& name,
-                 const char* operation) {
-    int64_t size = 0;
-    const FileHandle file = OpenRegular(path, OpenMode::Update, operation, name, size, 101);
+// A record's place, as a note names it.
+std::string PlaceOf(uint64_t offset, std::size_t size) {
+    if (offset % size == 0) return "record " + std::to_string(offset / size + 1);
+    return "byte " + std::to_string(offset);
+}
+
+// Why the whole journal's entry does not fit the file of `fileSize` bytes;
+// "" when it does (the bytes at its place are checked apart).
+std::string Misfit(const JournalEntry& entry, std::size_t size, uint64_t fileSize, const std::string& path) {
+    if (entry.record.size() != size)
+        return "its record is of " + std::to_string(entry.record.size()) + " bytes, those of " + path + " of " +
+               std::to_string(size);
+    if (entry.offset % size != 0) return "its record is at byte " + std::to_string(entry.offset) + ", no record's place";
+    if (entry.offset > fileSize || size > fileSize - entry.offset) return "its record is beyond the end of " + path;
+    if (entry.fileSize != fileSize)
+        return "it was written when " + path + " held " + std::to_string(entry.fileSize) + " bytes, not " +
+               std::to_string(fileSize);
+    return {};
+}
+
+std::string Unplayed(const std::string& journal, const std::string& path, const std::string& reason) {
+    return journal + " is no journal of " + path + " (" + reason + "): dropped unplayed, " + path +
+           " left as it was";
+}
+
+// The record of a whole journal, written where it says when it fits the
+// file; else the note that names the journal.
+std::string PlayJournal(const std::string& journal, const std::string& path, const JournalEntry& entry,
+                        std::size_t size, const std::string& name, const char* operation) {
+    NameFound log;
+    if (const int error = FileCalls.lookUp(path, false, log); error != 0) {
+        if (!MeansAbsent(error)) Fail(DosErrorOf(error, 100), operation, name);
+        return Unplayed(journal, path, "there is no " + path);
+    }
+    int64_t fileSize = 0;
+    const FileHandle file = OpenRegular(path, OpenMode::Update, operation, name, fileSize, 101);
+    std::string reason = Misfit(entry, size, static_cast<uint64_t>(fileSize), path);
     int error = 0;
-    if (offset + record.size() <= static_cast<uint64_t>(size)) {
-        error = WriteAt(file, static_cast<int64_t>(offset), record);
+    if (reason.empty()) {
+        std::string there(size, '\0');
+        error = ReadAt(file, static_cast<int64_t>(entry.offset), there, 100);
+        for (std::size_t i = 0; error == 0 && reason.empty() && i < size; ++i)
+            if (there[i] != entry.old[i] && there[i] != entry.record[i])
+                reason = "its " + PlaceOf(entry.offset, size) + " is neither the one it replaces nor the one it holds";
+    }
+    if (error == 0 && reason.empty()) {
+        error = WriteAt(file, static_cast<int64_t>(entry.offset), entry.record);
         if (error == 0) error = SyncError(file);
     }
     if (const int closeError = CloseError(file); error == 0) error = closeError;
     if (error != 0) Fail(error, operation, name);
+    return reason.empty() ? std::string() : Unplayed(journal, path, reason);
 }
 
-// The journal's record played when the journal is whole. One larger than
-// the journal of a single record is none of ours, and is not read at all
-// (a sparse file of many gigabytes would fill the memory): the note that
-// names it.
+// The journal's record played when the journal is whole and fits the file;
+// the note that names a journal that is not played, else "". One larger
+// than the journal of a single record is none of ours and is not read at
+// all (a sparse file of many gigabytes would fill the memory).
 std::string PlayJournalFile(const std::string& journal, const std::string& path, std::size_t size,
                             const std::string& name, const char* operation) {
     int64_t held = 0;
@@ -118,14 +165,16 @@ std::string PlayJournalFile(const std::string& journal, const std::string& path,
     const int error = ReadAt(file, 0, image, 100);
     FileCalls.close(file);
     if (error != 0) Fail(error, operation, journal);
-    uint64_t offset = 0;
-    std::string record;
-    if (!ReadJournal(image, offset, record)) return {};
-    NameFound log;
-    const int logError = FileCalls.lookUp(path, false, log);
-    if (logError != 0 && !MeansAbsent(logError)) Fail(DosErrorOf(logError, 100), operation, name);
-    if (logError == 0) PlayJournal(path, offset, record, name, operation);
-    return {};
+    JournalEntry entry;
+    switch (ReadJournal(image, entry)) {
+    case JournalRead::NotWhole: return {};
+    case JournalRead::Whole: return PlayJournal(journal, path, entry, size, name, operation);
+    case JournalRead::EarlierWhole: break;
+    }
+    // The first version's journal holds nothing to tell the file it
+    // belongs to: it is never played, but the record it held is named.
+    return journal + ", left by an earlier version of ravnlog, does not tell the file it belongs to: dropped " +
+           "unplayed, " + path + " left as it was (its " + PlaceOf(entry.offset, size) + " may be torn)";
 }
 
 } // namespace
@@ -139,7 +188,8 @@ void DosWriteRecord(const std::string& name, long index, const void* data, std::
     const FileHandle file = found ? OpenRegular(path, OpenMode::Update, operation, name, oldSize, 101)
                                   : CreateNew(path, operation, name);
     const int64_t offset = static_cast<int64_t>(index) * static_cast<int64_t>(size);
-    if (offset + static_cast<int64_t>(size) <= oldSize) ReplaceRecord(file, path, offset, record, name, operation);
+    if (offset + static_cast<int64_t>(size) <= oldSize)
+        ReplaceRecord(file, path, oldSize, offset, record, name, operation);
     else AppendRecord(file, path, !found, oldSize, offset, record, name, operation);
 }
 
