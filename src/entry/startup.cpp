@@ -140,6 +140,7 @@ void RunProgram(const std::vector<std::string>& args) {
     SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]));
     ShowJournalNote();
     if (!DosFileExists(Files.ParFileName)) RunSetupForm();
+    KeepEditJournal(); // once the contest is there: a start given up writes nothing
     DrawMainScreen();
     if (DosFileExists(Files.ParFileName)) {
         ReadStationParams();

@@ -4,7 +4,7 @@ namespace {
 
 // The mark, the numbers (little-endian, 8 bytes each), the records, and a
 // checksum of all that goes before it.
-constexpr std::size_t MarkSize = 8;
+constexpr std::size_t MarkSize = JournalMarkSize;
 constexpr std::string_view JournalMark("RAVNJNL2", MarkSize);
 constexpr std::string_view EarlierMark("RAVNJNL1", MarkSize); // offset, size, record
 constexpr std::size_t NumberSize = 8;

@@ -25,6 +25,10 @@ enum class JournalRead {
     EarlierWhole,
 };
 
+// Wiped (zeros) once the journal's record is on disk: the file is then no
+// whole journal, and is kept for the next.
+constexpr std::size_t JournalMarkSize = 8;
+
 std::string JournalImage(const JournalEntry& entry);
 JournalRead ReadJournal(std::string_view image, JournalEntry& entry);
 // The size of the journal of one record of `recordSize` bytes: a larger

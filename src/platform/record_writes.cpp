@@ -10,6 +10,13 @@
 // or the new one's, as a write cut off leaves it; any other (another
 // file's journal left under this name, one made by hand) is named and
 // dropped, never played.
+//
+// The journal is one file kept beside the file for good, made (and its
+// bytes given room) when the contest opens or at the first edit: each
+// journal is written over the last in place, and its mark is wiped once
+// the record is on disk. An edit so takes no new room on the disk and no
+// new name in the folder, and succeeds wherever the record's own write in
+// place would: on a disk that filled up, in a folder out of inodes.
 #include "platform/contest_lock.h"
 #include "platform/dos.h"
 #include "platform/file_steps.h"
@@ -17,19 +24,57 @@
 
 namespace {
 
-// 0 once the journal and its name are on disk; else the DOS error, with
-// the journal taken away again. A journal that cannot be made fails the
-// write with its name, the record's file `record` closed first.
-int WriteJournal(const std::string& journal, const std::string& image, FileHandle record, const char* operation) {
+// The journal open to be written: the one kept, else one made now (which
+// takes room, and a name that must reach the disk before it is relied on).
+struct Journal {
     FileHandle file = NoFile;
-    if (const int error = OpenNew(journal, file); error != 0) {
-        FileCalls.close(record);
-        Fail(MeansExists(error) ? 5 : WriteErrorOf(error), operation, journal);
-    }
-    int error = WriteSyncClose(file, image);
-    if (error == 0) error = FolderSyncError();
-    if (error != 0) FileCalls.remove(journal);
+    int64_t size = 0;
+    bool made = false;
+};
+
+// The mark of the kept journal wiped, and on disk: its record is no longer
+// one to finish. 0, or the DOS error.
+int WipeMark(FileHandle file) {
+    int error = WriteAt(file, 0, std::string(JournalMarkSize, '\0'));
+    if (error == 0) error = SyncError(file);
     return error;
+}
+
+// The journal, and its name, on disk with the image; a failure fails the
+// write naming the journal, the record's file `record` closed first, with
+// a journal made now taken away again and a kept one wiped.
+Journal WriteJournal(const std::string& journal, const std::string& image, FileHandle record,
+                     const char* operation) {
+    Journal opened;
+    int error = FileCalls.open(journal, OpenMode::Update, opened.file, opened.size);
+    if (MeansAbsent(error)) {
+        opened.made = true;
+        error = OpenNew(journal, opened.file);
+        if (error != 0) error = MeansExists(error) ? 5 : WriteErrorOf(error);
+    } else if (error != 0) {
+        error = DosErrorOf(error, 101);
+    }
+    if (error != 0) {
+        FileCalls.close(record);
+        Fail(error, operation, journal);
+    }
+    error = WriteAt(opened.file, 0, image);
+    // A kept one cut short when it was made, or made by hand, is the
+    // journal's size again.
+    if (error == 0 && !opened.made && opened.size != static_cast<int64_t>(image.size())) {
+        if (const int cutError = FileCalls.truncate(opened.file, static_cast<int64_t>(image.size())); cutError != 0)
+            error = WriteErrorOf(cutError);
+    }
+    if (error == 0) error = SyncError(opened.file);
+    if (error == 0 && opened.made) error = FolderSyncError();
+    if (error != 0) {
+        if (!opened.made) WipeMark(opened.file);
+        FileCalls.close(opened.file);
+        if (opened.made) FileCalls.remove(journal);
+        FileCalls.close(record);
+        Fail(error, operation, journal);
+    }
+    return opened;
 }
 
 // The record at `offset`, all of it inside the open file of `size` bytes,
@@ -44,23 +89,22 @@ void ReplaceRecord(FileHandle file, const std::string& path, int64_t size, int64
     const std::string journal = path + ".jnl";
     const std::string image = JournalImage(
         JournalEntry{static_cast<uint64_t>(offset), static_cast<uint64_t>(size), old, std::string(record)});
-    if (const int error = WriteJournal(journal, image, file, operation); error != 0) {
-        FileCalls.close(file);
-        Fail(error, operation, name);
-    }
+    const Journal written = WriteJournal(journal, image, file, operation);
     int error = WriteAt(file, offset, record);
     if (error == 0) error = SyncError(file);
     if (error != 0) {
-        // The journal goes only once the old record is back on disk; else
-        // the next start finishes the record from it.
+        // The journal's mark goes only once the old record is back on
+        // disk; else the next start finishes the record from it.
         const bool restored = WriteAt(file, offset, old) == 0 && SyncError(file) == 0;
         FileCalls.close(file);
-        if (restored) FileCalls.remove(journal);
+        if (restored) WipeMark(written.file);
+        FileCalls.close(written.file);
         Fail(error, operation, name);
     }
     const int closeError = CloseError(file);
-    if (const int removeError = FileCalls.remove(journal); removeError != 0)
-        Fail(WriteErrorOf(removeError), operation, journal);
+    int journalError = WipeMark(written.file);
+    if (const int error = CloseError(written.file); journalError == 0) journalError = error;
+    if (journalError != 0) Fail(journalError, operation, journal);
     if (closeError != 0) Fail(closeError, operation, name);
 }
 
@@ -147,34 +191,46 @@ std::string PlayJournal(const std::string& journal, const std::string& path, con
     return reason.empty() ? std::string() : Unplayed(journal, path, reason);
 }
 
-// The journal's record played when the journal is whole and fits the file;
-// the note that names a journal that is not played, else "". One larger
-// than the journal of a single record is none of ours and is not read at
-// all (a sparse file of many gigabytes would fill the memory).
-std::string PlayJournalFile(const std::string& journal, const std::string& path, std::size_t size,
-                            const std::string& name, const char* operation) {
+// What becomes of the journal found at the start: kept as it is (no whole
+// journal, of the journal's size), kept with its mark wiped (its record
+// played, or not), or removed.
+enum class JournalFate { Keep, Wipe, Drop };
+struct Finished {
+    std::string note; // names a journal that was not played
+    JournalFate fate = JournalFate::Drop;
+};
+
+// The journal's record played when the journal is whole and fits the file.
+// One larger than the journal of a single record is none of ours and is
+// not read at all (a sparse file of many gigabytes would fill the memory).
+Finished PlayJournalFile(const std::string& journal, const std::string& path, std::size_t size,
+                         const std::string& name, const char* operation) {
     int64_t held = 0;
     const FileHandle file = OpenRegular(journal, OpenMode::Read, operation, journal, held, 100);
     if (static_cast<uint64_t>(held) > JournalSize(size)) {
         FileCalls.close(file);
-        return journal + " holds " + std::to_string(held) + " bytes, more than the journal of a record of " + path +
-               " (" + std::to_string(JournalSize(size)) + "): no journal of ravnlog's, dropped; " + path +
-               " left as it was";
+        return {journal + " holds " + std::to_string(held) + " bytes, more than the journal of a record of " + path +
+                    " (" + std::to_string(JournalSize(size)) + "): no journal of ravnlog's, dropped; " + path +
+                    " left as it was",
+                JournalFate::Drop};
     }
     std::string image(static_cast<std::size_t>(held), '\0');
     const int error = ReadAt(file, 0, image, 100);
     FileCalls.close(file);
     if (error != 0) Fail(error, operation, journal);
+    const bool keeps = static_cast<uint64_t>(held) == JournalSize(size);
     JournalEntry entry;
     switch (ReadJournal(image, entry)) {
-    case JournalRead::NotWhole: return {};
-    case JournalRead::Whole: return PlayJournal(journal, path, entry, size, name, operation);
+    case JournalRead::NotWhole: return {{}, keeps ? JournalFate::Keep : JournalFate::Drop};
+    case JournalRead::Whole:
+        return {PlayJournal(journal, path, entry, size, name, operation), keeps ? JournalFate::Wipe : JournalFate::Drop};
     case JournalRead::EarlierWhole: break;
     }
     // The first version's journal holds nothing to tell the file it
     // belongs to: it is never played, but the record it held is named.
-    return journal + ", left by an earlier version of ravnlog, does not tell the file it belongs to: dropped " +
-           "unplayed, " + path + " left as it was (its " + PlaceOf(entry.offset, size) + " may be torn)";
+    return {journal + ", left by an earlier version of ravnlog, does not tell the file it belongs to: dropped " +
+                "unplayed, " + path + " left as it was (its " + PlaceOf(entry.offset, size) + " may be torn)",
+            JournalFate::Drop};
 }
 
 } // namespace
@@ -205,9 +261,34 @@ std::string DosFinishRecordWrites(const std::string& name, std::size_t size) {
     if (found.kind == NameKind::Folder)
         RefuseStart("ravnlog: " + journal + " is a folder, where a record of " + path +
                     " is kept while it is rewritten; move it away first");
-    std::string note;
-    if (found.kind == NameKind::File) note = PlayJournalFile(journal, path, size, name, operation);
-    if (const int error = FileCalls.remove(journal); error != 0) Fail(WriteErrorOf(error), operation, journal);
-    SyncFolder(operation, journal);
-    return note;
+    // Anything but a file (a link, a FIFO) goes.
+    Finished finished;
+    if (found.kind == NameKind::File) finished = PlayJournalFile(journal, path, size, name, operation);
+    if (finished.fate == JournalFate::Wipe) {
+        int64_t held = 0;
+        const FileHandle file = OpenRegular(journal, OpenMode::Update, operation, journal, held, 101);
+        int error = WipeMark(file);
+        if (const int closeError = CloseError(file); error == 0) error = closeError;
+        if (error != 0) Fail(error, operation, journal);
+    }
+    if (finished.fate == JournalFate::Drop) {
+        if (const int error = FileCalls.remove(journal); error != 0) Fail(WriteErrorOf(error), operation, journal);
+        SyncFolder(operation, journal);
+    }
+    return finished.note;
+}
+
+// Where the journal cannot be made now it is left to the first edit, which
+// names it when it cannot be made then either. Its name goes to disk
+// before it is relied on: a journal whose record is on disk but whose name
+// is not would be lost with a power cut that tears the record.
+void DosKeepRecordJournal(const std::string& name, std::size_t size) {
+    const char* operation = "KeepRecordJournal";
+    const std::string journal = DiskNameFor(name, operation, 101) + ".jnl";
+    NameFound found;
+    if (FileCalls.lookUp(journal, false, found) == 0) return;
+    FileHandle file = NoFile;
+    if (OpenNew(journal, file) != 0) return;
+    if (WriteSyncClose(file, std::string(JournalSize(size), '\0')) != 0 || FolderSyncError() != 0)
+        FileCalls.remove(journal);
 }

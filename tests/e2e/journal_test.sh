@@ -2,7 +2,8 @@
 # The journal of an edit (TEST.LOG.jnl) through the real binary: one that
 # is none of ravnlog's (a sparse file of 64 GiB) is named and dropped, never
 # read whole, by --report, --export and --repair and by the logger, which
-# waits for a key before its main screen; the .LOG stays as it was.
+# waits for a key before its main screen and keeps a journal of its own in
+# its place; the .LOG stays as it was.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -38,7 +39,8 @@ tmux_capture | tr -d "\n" | grep -qF "$note" || fail "$CASE: the note: $(tmux_ca
 screen_lacks "BAND═UTC" || fail "$CASE: the main screen came at once"
 tmux_send Enter
 tmux_wait_for "DL10AA" 20 || fail "$CASE: the log did not come: $(tmux_capture)"
-[ ! -e "$work/TEST.LOG.jnl" ] || fail "$CASE: the journal is still there"
+# In its place the journal of one record the logger keeps.
+[ "$(stat -c %s "$work/TEST.LOG.jnl")" = 172 ] || fail "$CASE: the journal is $(stat -c %s "$work/TEST.LOG.jnl") bytes"
 cmp -s "$work/TEST.LOG" "$work/before.LOG" || fail "$CASE: TEST.LOG changed"
 tmux_send M-x y
 tmux_wait_ended 10 || fail "$CASE: the logger did not end"

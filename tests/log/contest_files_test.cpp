@@ -131,7 +131,8 @@ TEST_F(ContestFilesTest, TheLockIsHeldForTheRunAndGivenBackAtItsEnd) {
 // Whatever an interrupted run left as NAME.new or as the journal NAME.LOG.jnl
 // (a file, a link, a FIFO) goes at the start, a link itself and never what
 // it leads to, so that the quit can write its new files; a folder there
-// refuses the start and is named.
+// refuses the start and is named. The journal the logger keeps in its place
+// is a file of its own, holding no record.
 TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowed) {
     WriteFileBytes("OTHER.LOG.new", "another contest's");
     WriteFileBytes("victim", "precious");
@@ -140,6 +141,7 @@ TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowe
     for (const char* stale : {"TEST.LOG.new", "TEST.PAR.new", "test.adi.new", "TEST.CBR.new", "TEST.LOG.jnl"}) {
         for (const char* kind : {"file", "link", "dangling link", "FIFO"}) {
             SCOPED_TRACE(std::string(stale) + " " + kind);
+            std::filesystem::remove(stale);
             const std::string k = kind;
             if (k == "file") WriteFileBytes(stale, "half a file");
             if (k == "link") std::filesystem::create_symlink("victim", stale);
@@ -148,8 +150,10 @@ TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowe
                 ASSERT_EQ(mkfifo(stale, 0644), 0);
             }
             EXPECT_EQ(RunHeadless({"TEST"}, "ADIF<Enter><Alt-X>y"), 0) << RunErrorReport;
-            EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.ADI", "TEST.LOG", "TEST.PAR",
-                                                             "ZOVIDA.DAT", "victim"}));
+            EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.ADI", "TEST.LOG", "TEST.LOG.jnl",
+                                                             "TEST.PAR", "ZOVIDA.DAT", "victim"}));
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("TEST.LOG.jnl")));
+            EXPECT_FALSE(AJournalHoldsARecord());
             EXPECT_EQ(ReadFileBytes("victim"), "precious");
             EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
             std::remove("TEST.ADI");
@@ -160,12 +164,13 @@ TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowe
     EXPECT_EQ(RunHeadless({"TEST"}, "<Alt-X>y"), 2);
     EXPECT_EQ(RunErrorReport, "ravnlog: TEST.LOG.new is a folder, where the new copy of TEST.LOG is written "
                               "whenever it is saved whole; move it away first");
-    EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.LOG", "TEST.LOG.new", "TEST.PAR",
-                                                     "ZOVIDA.DAT", "victim"}));
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.LOG", "TEST.LOG.jnl", "TEST.LOG.new",
+                                                     "TEST.PAR", "ZOVIDA.DAT", "victim"}));
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
     EXPECT_EQ(ReadFileBytes("TEST.PAR"), par);
     rmdir("TEST.LOG.new");
     // So for the journal of an edit.
+    std::remove("TEST.LOG.jnl");
     ASSERT_EQ(mkdir("TEST.LOG.jnl", 0755), 0);
     EXPECT_EQ(RunHeadless({"TEST"}, "<Alt-X>y"), 2);
     EXPECT_EQ(RunErrorReport, "ravnlog: TEST.LOG.jnl is a folder, where a record of TEST.LOG is kept while it is "

@@ -17,6 +17,7 @@
 #include "platform/program_end.h"
 #include "platform/record_journal.h"
 #include "platform/state_resets.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -40,11 +41,13 @@ struct Outcome {
     std::string screen; // the 25 rows, as they are, one after the other
 };
 
-// The run of `command` on TEST, the logger typing `keys`.
-Outcome RunCommand(Command command, const std::string& keys = "") {
+// The run of `command` on TEST, the logger typing `keys`, with the faults
+// planned.
+Outcome RunCommand(Command command, const std::string& keys = "", const FileFaultPlan& faults = {}) {
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
     HeadlessType(keys);
+    PlanFileFaults(faults);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     Outcome run;
@@ -91,6 +94,15 @@ void ExpectNamed(Command command, const std::function<void()>& prepare, const st
     }
 }
 
+// What a journal dropped or played leaves: at most the journal of one
+// record, holding none to finish.
+void ExpectNoRecordToFinish() {
+    EXPECT_FALSE(AJournalHoldsARecord());
+    if (FileThere("TEST.LOG.jnl")) {
+        EXPECT_EQ(std::filesystem::file_size("TEST.LOG.jnl"), JournalSize(66));
+    }
+}
+
 // A journal larger than that of one record is none of ours, and is never
 // read: a sparse one of 64 GiB ended every start with the heap's run-time
 // error.
@@ -106,7 +118,7 @@ TEST_F(EditJournalTest, AJournalLargerThanOneRecordsIsNamedAndNeverRead) {
             ExpectNamed(command, prepare, "TEST.LOG.jnl holds " + std::to_string(size) +
                                      " bytes, more than the journal of a record of TEST.LOG (172): no journal of "
                                      "ravnlog's, dropped; TEST.LOG left as it was");
-            EXPECT_FALSE(FileThere("TEST.LOG.jnl"));
+            ExpectNoRecordToFinish();
             EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
         }
     }
@@ -187,7 +199,7 @@ TEST_F(EditJournalTest, AJournalThatDoesNotFitTheLogIsNamedAndNeverPlayed) {
                 WriteFileBytes("TEST.LOG.jnl", c.journal);
             };
             ExpectNamed(command, prepare, c.note);
-            EXPECT_FALSE(FileThere("TEST.LOG.jnl"));
+            ExpectNoRecordToFinish();
             EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
         }
     }
@@ -195,7 +207,7 @@ TEST_F(EditJournalTest, AJournalThatDoesNotFitTheLogIsNamedAndNeverPlayed) {
     std::remove("TEST.LOG");
     WriteFileBytes("TEST.LOG.jnl", journal(2 * 66, 660, entry3, edited3));
     EXPECT_EQ(RunCommand(Command::Report).said, "ravnlog: " + prefix + "there is no TEST.LOG" + suffix + "\n");
-    EXPECT_FALSE(FileThere("TEST.LOG.jnl"));
+    ExpectNoRecordToFinish();
     EXPECT_FALSE(FileThere("TEST.LOG"));
 }
 
@@ -216,8 +228,74 @@ TEST_F(EditJournalTest, TheJournalOfThisLogIsPlayed) {
             EXPECT_EQ(run.code, command == Command::Logger ? ScriptRanDry : 0) << RunErrorReport;
             EXPECT_EQ(run.said, "");
             EXPECT_EQ(ReadFileBytes("TEST.LOG"), edited);
-            EXPECT_FALSE(FileThere("TEST.LOG.jnl"));
+            ExpectNoRecordToFinish();
         }
+    }
+}
+
+// An edit of an old entry takes no new room: the logger keeps the journal
+// beside the .LOG from the contest's opening, its bytes given room, and
+// writes it in place. On a disk with no room left, or (where a folder's
+// lock file need not be made, not on Windows) no inodes, an edit goes
+// through where a new entry cannot be added; it once ended the run with
+// "Runtime error 101 at SaveEntry (TEST.LOG)" and the edit lost. Without a
+// journal kept, or where even its write in place fails, the edit fails
+// naming the journal and leaves the .LOG as it was.
+TEST_F(EditJournalTest, AnEditTakesNoNewRoom) {
+    const std::string editKeys = "<Up><Up><Up><Enter><Enter>9<Enter>"; // entry 8 of 10
+    WriteFileBytes("TEST.LOG", log);
+    ASSERT_EQ(RunCommand(Command::Logger, editKeys).code, ScriptRanDry) << RunErrorReport;
+    const std::string edited = ReadFileBytes("TEST.LOG");
+    ASSERT_NE(edited, log);
+    std::remove("TEST.LOG.jnl");
+
+    // The opening keeps it.
+    WriteFileBytes("TEST.LOG", log);
+    ASSERT_EQ(RunCommand(Command::Logger).code, ScriptRanDry) << RunErrorReport;
+    ASSERT_TRUE(FileThere("TEST.LOG.jnl"));
+    EXPECT_EQ(std::filesystem::file_size("TEST.LOG.jnl"), JournalSize(66));
+
+    FileFaultPlan noRoom;
+    noRoom.diskFull = true;
+    FileFaultPlan noInodes = noRoom;
+    noInodes.noNewFiles = true;
+    FileFaultPlan journalFull;
+    journalFull.failFile = "TEST.LOG.jnl";
+    const struct {
+        const char* what;
+        const FileFaultPlan& faults;
+    } full[] = {
+        {"no room", noRoom},
+#ifndef _WIN32
+        {"no room, no inodes", noInodes},
+#endif
+    };
+    for (const auto& c : full) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes("TEST.LOG", log);
+        EXPECT_EQ(RunCommand(Command::Logger, editKeys, c.faults).code, ScriptRanDry) << RunErrorReport;
+        EXPECT_EQ(ReadFileBytes("TEST.LOG"), edited);
+        EXPECT_FALSE(AJournalHoldsARecord());
+        EXPECT_EQ(RunCommand(Command::Logger, "dl9zz<Enter><Enter>7<Enter>", c.faults).code, 101);
+        EXPECT_EQ(RunErrorReport, "Runtime error 101 at SaveEntry (TEST.LOG)");
+        EXPECT_EQ(ReadFileBytes("TEST.LOG"), edited);
+    }
+
+    const struct {
+        const char* what;
+        bool kept;
+        const FileFaultPlan& faults;
+    } failing[] = {{"no journal kept, no room", false, noRoom}, {"the journal's write fails", true, journalFull}};
+    for (const auto& c : failing) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes("TEST.LOG", log);
+        if (!c.kept) std::remove("TEST.LOG.jnl");
+        EXPECT_EQ(RunCommand(Command::Logger, editKeys, c.faults).code, 101);
+        EXPECT_EQ(RunErrorReport, "Runtime error 101 at SaveEntry (TEST.LOG.jnl)");
+        EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
+        EXPECT_FALSE(AJournalHoldsARecord());
+        EXPECT_EQ(RunCommand(Command::Logger).code, ScriptRanDry) << RunErrorReport;
+        EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
     }
 }
 
