@@ -14,6 +14,7 @@
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
+#include "exports/report_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
 #include "log/log_file.h"
@@ -23,6 +24,7 @@
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -126,6 +128,63 @@ TEST_F(ContestFilesTest, TheLockIsHeldForTheRunAndGivenBackAtItsEnd) {
     EXPECT_FALSE(FileThere("TEST.LCK"));            // and took the file away
     close(other);
     EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 66u);
+}
+
+// A .LOG or a .LCK that is a link, to a file or to nothing, refuses every
+// start, saying so, where it once ended it with "Runtime error 5 at
+// LockContest (TEST.LOG)". The start leaves nothing it made (a TEST.LCK
+// left behind is what another user takes for a running contest), nor does
+// one refused for a folder without locks; what a link leads to is never
+// touched.
+TEST_F(ContestFilesTest, AStartRefusedAtTheLockSaysWhyAndLeavesNothing) {
+    WriteFileBytes("elsewhere.LOG", SampleLog(2));
+    const std::string never = ", and a contest's files are never written through one: ";
+    const struct {
+        const char* link;
+        const char* target;
+        std::string message;
+    } cases[] = {
+        {"TEST.LOG", "elsewhere.LOG", "ravnlog: TEST.LOG is a link" + never + "put the file it leads to in its place"},
+        {"TEST.LOG", "gone.LOG", "ravnlog: TEST.LOG is a link that leads nowhere" + never +
+                                     "remove it, or put the file in its place"},
+        {"TEST.LCK", "elsewhere.LOG", "ravnlog: TEST.LCK is a link" + never + "put the file it leads to in its place"},
+        {"TEST.LCK", "gone.LCK", "ravnlog: TEST.LCK is a link that leads nowhere" + never +
+                                     "remove it, or put the file in its place"},
+    };
+    const std::function<void()> commands[] = {
+        [] { RunProgram({"TEST"}); }, [] { RunExportCommand("adif", "TEST"); }, [] { RunReportCommand("TEST"); },
+        [] { RunRepairCommand("TEST"); }};
+    for (const auto& c : cases) {
+        std::filesystem::create_symlink(c.target, c.link);
+        const std::set<std::string> before = FolderNames();
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(c.link) + " -> " + c.target);
+            EXPECT_EQ(RunCommand(command).first, 2);
+            EXPECT_EQ(RunErrorReport, c.message);
+            EXPECT_EQ(FolderNames(), before);
+            EXPECT_EQ(ReadFileBytes("elsewhere.LOG"), SampleLog(2));
+        }
+        std::filesystem::remove(c.link);
+    }
+    std::filesystem::remove("elsewhere.LOG");
+    const std::set<std::string> before = FolderNames();
+    for (const auto& command : commands) {
+        static std::function<void()> Command;
+        Command = command;
+        EXPECT_EQ(RunCommand([] {
+                      FileFaultPlan noLocks;
+                      noLocks.failAt = 1;
+                      noLocks.persists = true;
+                      noLocks.error = ENOLCK;
+                      noLocks.onlyCall = FileCall::Lock;
+                      PlanFileFaults(noLocks);
+                      Command();
+                  }).first,
+                  2);
+        EXPECT_EQ(RunErrorReport.rfind("ravnlog: the contest TEST cannot be locked against a second run: ", 0), 0u)
+            << RunErrorReport;
+        EXPECT_EQ(FolderNames(), before);
+    }
 }
 
 // Whatever an interrupted run left as NAME.new or as the journal NAME.LOG.jnl
