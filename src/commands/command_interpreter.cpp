@@ -17,8 +17,8 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "scoreboard/charts.h"
 #include "scoring/call_checks.h"
-#include "scoring/statistics.h"
 
 CommandState Commands;
 

@@ -15,8 +15,9 @@
 #include "entry/field_editor.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "scoreboard/entry_marks.h"
+#include "scoreboard/statistics_panel.h"
 #include "scoring/call_checks.h"
-#include "scoring/statistics.h"
 
 namespace {
 
@@ -168,10 +169,12 @@ Step CompleteEntry() {
     const bool isNew = OnNewEntry();
     WriteAt(49, Entry().Mode.view());
     GotoXY(53, Row());
-    if (isNew)
-        ScoreNewEntry(Log.CursorIndex);
-    else
+    if (isNew) {
+        if (ScoreNewEntry(Log.CursorIndex)) ShowNewMult(Entry());
+    } else {
         RescoreAfterEdit(Log.CursorIndex);
+        ShowRescoredEntry(Entry());
+    }
     WritePointsAt51();
     WriteLn(); // on row 12 the window moves up one row
     SaveEntry(Log.CursorIndex);

@@ -19,7 +19,6 @@
 #include "platform/scan_codes.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
-#include "scoring/statistics.h"
 
 namespace {
 

@@ -20,6 +20,8 @@
 #include "log/station_params.h"
 #include "platform/data_files.h"
 #include "platform/dos.h"
+#include "scoreboard/band_mode_panel.h"
+#include "scoreboard/statistics_panel.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
 #include "scoring/prefix_table.h"
@@ -117,7 +119,7 @@ void RunProgram(const std::vector<std::string>& args) {
         WriteText("No " + std::string(PrefixFileName) + " in this folder; using " + prefixFile);
         WriteLn();
     }
-    LoadPrefixTable(prefixFile);
+    ShowPrefixTableLoad(LoadPrefixTable(prefixFile));
     Log.CursorIndex = 1;
     Log.NextIndex = 1;
     LogView.LogRow = 1;
@@ -139,13 +141,29 @@ void RunProgram(const std::vector<std::string>& args) {
         int ignored = 0;
         InterpretCommand("HELP", ignored);
     }
-    CheckDupeCall("SP"); // only to draw the empty band/mode panel
+    DrawBandModePanel();
     ShowStatistics(Log.NextIndex - 1);
     WarnOfUnloadedRecords();
     if (NewContest) SetPcClock();
     InstallTickHandler();
     SetTerminationHandler(SaveAndQuit);
     RunEntryLoop();
+}
+
+void ShowPrefixTableLoad(const PrefixTableLoad& load) {
+    for (const std::string& heading : load.Headings) {
+        WriteText(heading);
+        WriteLn();
+    }
+    WriteNum(load.Installed);
+    if (load.Dropped > 0) {
+        WriteText(" prefixes installed, ");
+        WriteNum(load.Dropped);
+        WriteText(" dropped (table full).");
+    } else {
+        WriteText(" prefixes installed.");
+    }
+    WriteLn();
 }
 
 std::string UseKnownCallsFile(const std::string& path) {

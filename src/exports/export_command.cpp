@@ -21,9 +21,8 @@ void ReadStoredContest() {
         LoadLog();
         CountLog();
     }
-    // Drawing the panel (into video memory nobody shows) sets the totals
-    // exactly as the claimed score on the screen would have them.
-    ShowStatistics(Log.NextIndex - 1);
+    // The totals as the statistics panel would show them, nothing drawn.
+    RecountTotals();
 }
 
 void WarnOfUnloadedEntries(const char* missingFrom) {

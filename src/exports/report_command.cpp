@@ -17,7 +17,7 @@ namespace {
 void LoadAnyPrefixList() {
     const std::string list = DosFileExists(PrefixFileName) ? PrefixFileName : InstalledDataFile(PrefixFileName);
     if (list.empty()) return;
-    // Its count goes to video memory, which nobody sees here.
+    // Its start-up lines are of no use to a report.
     LoadPrefixTable(list);
 }
 

@@ -1,18 +1,17 @@
 // The two full-screen bar charts: log entries per UTC hour (QSO/H) and per
-// band and mode (QSO/M).
+// band and mode (QSO/M), drawn from the counts of scoring/statistics.h.
+#include "scoreboard/charts.h"
+
 #include <algorithm>
-#include <iterator>
 #include <string_view>
 
 #include "console/popup.h"
-#include "log/log_table.h"
+#include "log/qso_record.h"
 #include "platform/dos.h"
-#include "scoring/call_checks.h"
 #include "scoring/statistics.h"
 
 namespace {
 
-constexpr int HoursPerDay = 24;
 constexpr int BaseRow = 21;  // the lowest cell of every bar
 constexpr int LabelRow = 23;
 constexpr int TallestBar = 21;
@@ -25,10 +24,7 @@ int BarHeight(int count, int scale) {
     return bar == 0 && count != 0 ? 1 : bar;
 }
 
-template <std::size_t N>
-int ScaleOf(const int (&counts)[N]) {
-    return *std::max_element(std::begin(counts), std::end(counts)) / 22 + 1;
-}
+int ScaleOf(int largest) { return largest / 22 + 1; }
 
 void DrawBar(int column, int cellsWide, int bar) {
     for (int row = BaseRow; row >= BaseRow + 1 - bar; --row) {
@@ -63,13 +59,8 @@ void CloseChart() {
 } // namespace
 
 void ShowQsosPerHour() {
-    int counts[HoursPerDay] = {};
-    for (int i = 1; i < Log.NextIndex; ++i) {
-        const int hour = TextNumber(LogEntry(i).Utc.view()) / 100;
-        // A time of 2400 or later belongs to no hour of the chart.
-        if (hour < HoursPerDay) ++counts[hour];
-    }
-    const int scale = ScaleOf(counts);
+    const auto counts = CountQsosPerHour();
+    const int scale = ScaleOf(*std::max_element(counts.begin(), counts.end()));
 
     OpenChart(" RECORDs / HOUR ");
     for (int hour = 0; hour < HoursPerDay; ++hour) {
@@ -84,23 +75,17 @@ void ShowQsosPerHour() {
 }
 
 void ShowQsosPerBandMode() {
-    int counts[BandCount * ModeCount] = {};
-    const auto countOf = [&](int band, int mode) -> int& { return counts[(band - 1) * ModeCount + mode - 1]; };
-    for (int i = 1; i < Log.NextIndex; ++i) {
-        const QsoRecord& entry = LogEntry(i);
-        const int band = BandIndexOf(entry.Band.view());
-        const int mode = ModeIndexOf(entry.Mode.view());
-        // A label from outside the tables has no bar to go to.
-        if (band == 0 || mode == 0) continue;
-        ++countOf(band, mode);
-    }
-    const int scale = ScaleOf(counts);
+    const auto counts = CountQsosPerBandMode();
+    int largest = 0;
+    for (const auto& band : counts) largest = std::max(largest, *std::max_element(band.begin(), band.end()));
+    const int scale = ScaleOf(largest);
     // A mode's bars stand offset columns right of column 11 x band.
     const auto drawModeBars = [&](int mode, int offset) {
         for (int band = 1; band <= BandCount; ++band) {
-            const int bar = BarHeight(countOf(band, mode), scale);
+            const int count = counts[band - 1][mode - 1];
+            const int bar = BarHeight(count, scale);
             DrawBar(11 * band + offset, 2, bar);
-            DrawCount(11 * band + offset, bar, countOf(band, mode));
+            DrawCount(11 * band + offset, bar, count);
         }
     };
 
