@@ -11,8 +11,7 @@
 #include "commands/quit.h"
 #include "console/edit_cursor.h"
 #include "console/popup.h"
-#include "exports/adif.h"
-#include "exports/cabrillo.h"
+#include "exports/export_formats.h"
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
@@ -37,11 +36,6 @@ void QsoChart(std::string_view text) {
     if (text.size() < 5) return;
     if (text[4] == 'H') ShowQsosPerHour();
     if (text[4] == 'M') ShowQsosPerBandMode();
-}
-
-void ExportAdif(std::string_view) {
-    WriteAdif();
-    ShowNote(19, "Conversion ready -> " + Files.ContestName + ".ADI !");
 }
 
 void ToggleFixSp(std::string_view) {
@@ -159,11 +153,6 @@ void ListProvinces(std::string_view) {
     SetEditCursor();
 }
 
-void PrintLog(std::string_view) {
-    PrintLogDialog();
-    ShowNote(20, "CABRILLO LOG OK -> " + Files.ContestName + ".CBR !");
-}
-
 void FreeMemory(std::string_view) {
     Window(3, 25, 38, 25);
     TextBackground(6);
@@ -184,7 +173,6 @@ struct CommandWord {
 
 const CommandWord CommandWords[] = {
     {"QSO/", true, 1, QsoChart},
-    {"ADIF", false, 1, ExportAdif},
     {"FIXSP", false, 2, ToggleFixSp},
     {"QUIT", false, FixSpDependent, Quit},
     {"TIME", false, FixSpDependent, SetTime},
@@ -193,9 +181,23 @@ const CommandWord CommandWords[] = {
     {"MULTSP", false, FixSpDependent, ListHomeMults},
     {"HELP", false, FixSpDependent, Help},
     {"LIST", false, FixSpDependent, ListProvinces},
-    {"PRINTLOG", false, FixSpDependent, PrintLog},
     {"MEM", false, FixSpDependent, FreeMemory},
 };
+
+// The exports' command words stand in their table (exports/export_formats.h):
+// each writes its file for the operator and shows its note. None begins
+// with QSO/ or is a word above, so that trying them after the table keeps
+// the words' order.
+void RunExportWord(std::string_view text, int& result) {
+    for (const ExportFormat& format : ExportFormats()) {
+        const ExportCommandWord& command = format.Command;
+        if (text != command.Word) continue;
+        result = command.KeepsSpPreset && Commands.FixSpOn ? 2 : 1;
+        format.Write(ExportFor::Operator);
+        ShowNote(command.NoteRow, std::string(command.Note) + Files.ContestName + std::string(format.Extension) + " !");
+        return;
+    }
+}
 
 } // namespace
 
@@ -209,6 +211,7 @@ void InterpretCommand(std::string_view text, int& result) {
         command.run(text);
         return;
     }
+    RunExportWord(text, result);
 }
 
 void SelectArea(int background, int foreground, int area, bool clear) {

@@ -15,6 +15,7 @@
 #include "console/popup.h"
 #include "entry/field_editor.h"
 #include "exports/cabrillo.h"
+#include "exports/export_formats.h"
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
@@ -125,7 +126,7 @@ void RunProgram(const std::vector<std::string>& args) {
     LogView.LogRow = 1;
     Log.CurrentBand = 4;
     Log.CurrentMode = 1;
-    SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]));
+    SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]), WrittenFileExtensions());
     if (!DosFileExists(Files.ParFileName)) RunSetupForm();
     DrawMainScreen();
     if (DosFileExists(Files.ParFileName)) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "exports/export_command.h"
+#include "exports/export_formats.h"
 #include "exports/report.h"
 #include "log/contest_files.h"
 #include "log/qso_record.h"
@@ -26,12 +27,12 @@ void LoadAnyPrefixList() {
 void RunReportCommand(const std::string& contest) {
     // A report only reads the log: one open in the logger right now is
     // fine, read as it stands on disk.
-    SettleContestForReading(NamedContest(contest));
+    SettleContestForReading(NamedContest(contest), WrittenFileExtensions());
     CopyProvinceTable();
     ReadStoredContest();
     LoadAnyPrefixList();
 
-    const std::string name = Files.ContestName + ".HTM";
+    const std::string name = Files.ContestName + std::string(ReportExtension);
     DosReplaceFile(name, ReportPage(ComputeReportFigures()), "WriteReport");
     std::fputs((name + "\n").c_str(), stdout);
     std::fflush(stdout);
