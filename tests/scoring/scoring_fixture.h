@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/log_window.h"
+#include "console/popup.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
@@ -37,6 +38,7 @@ struct ScoringTest : ::testing::Test {
     TempFolder folder;
     void SetUp() override {
         HeadlessStart(DefaultStartUtc());
+        InitPopups(); // a test before may have ended inside a pop-up
         ResetLogState();
         ResetLogWindowState();
         ResetScoring();
