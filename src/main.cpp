@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,28 +48,18 @@ std::string ExportWordsJoined() {
 
 // "  SYNTAX  TEXT", the text wrapped at UsageWidth under its first column.
 std::string OptionHelp(const std::string& syntax, const std::string& text) {
-    const std::string indent(2 + syntax.size() + 2, ' ');
-    std::string help = "  " + syntax + "  ";
-    std::size_t column = help.size();
-    bool lineStart = true;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        const std::string word = text.substr(at, end - at);
-        if (!lineStart && column + 1 + word.size() > UsageWidth) {
-            help += "\n" + indent;
-            column = indent.size();
-            lineStart = true;
+    const std::string hang(syntax.size() + 3, ' '); // every word follows a blank
+    std::string help;
+    std::string line = "  " + syntax + " ";
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (line.size() > hang.size() && line.size() + 1 + word.size() > UsageWidth) {
+            help += line + "\n";
+            line = hang;
         }
-        if (!lineStart) {
-            help += ' ';
-            ++column;
-        }
-        help += word;
-        column += word.size();
-        lineStart = false;
-        at = end + 1;
+        line += " " + word;
     }
-    return help + "\n";
+    return help + line + "\n";
 }
 
 std::string UsageText() {
