@@ -1,7 +1,6 @@
 // ravnlog: a contest log for short-wave listeners.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -11,7 +10,7 @@
 #include "entry/startup.h"
 #include "exports/export_command.h"
 #include "exports/export_formats.h"
-#include "exports/report.h"
+#include "exports/report_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
 #include "platform/console_start.h"
@@ -112,7 +111,7 @@ std::string MissingExportArgument(const std::vector<std::string>& args) {
 int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::vector<std::string>& args) {
     UseSystemClock();
     try {
-        run(args);
+        EndOnHeapOverflow([&] { run(args); });
     } catch (const ProgramEnd& end) {
         if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
         return end.code;
@@ -123,11 +122,6 @@ int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::ve
 void TakeNamedContest(const std::vector<std::string>& args) {
     const std::string name = NamedContest(args[0]);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
-}
-
-std::string FromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
 }
 
 // Takes `option` and the value after it out of the arguments; false when
@@ -151,14 +145,17 @@ int RunFullScreen(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ravnlog: %s\n", whyNot.c_str());
         return 1;
     }
+    // RunProgram ends only through ProgramEnd.
+    int code = 0;
     try {
-        RunProgram(args);
+        EndOnHeapOverflow([&] { RunProgram(args); });
     } catch (const ProgramEnd& end) {
-        // Notes to a console that stopped reading would hold the end up.
-        if (!StopConsole(RunErrorReport.empty())) return end.code;
-        if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
-        return end.code;
+        code = end.code;
     }
+    // Notes to a console that stopped reading would hold the end up.
+    if (!StopConsole(RunErrorReport.empty())) return code;
+    if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
+    return code;
 }
 
 // The options that stand first and take the command line whole, each row
@@ -169,7 +166,7 @@ int ShowHelp(const std::vector<std::string>&) {
 }
 
 int ShowVersion(const std::vector<std::string>&) {
-    std::puts("ravnlog 1.0\xC3\x9F"); // the version text 1.0 and sharp s
+    PrintText("ravnlog 1.0\xC3\x9F\n"); // the version text 1.0 and sharp s
     return 0;
 }
 
@@ -219,27 +216,33 @@ const FirstOption FirstOptions[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = ProgramArguments(argc, argv);
     if (!args.empty())
         for (const FirstOption& option : FirstOptions)
             if (args[0] == option.word) return option.run(args);
-    std::string rig = FromEnvironment("RAVNLOG_RIG");
-    std::string scp = FromEnvironment("RAVNLOG_SCP");
+    std::string rig = EnvironmentValue("RAVNLOG_RIG");
+    std::string scp = EnvironmentValue("RAVNLOG_SCP");
+    const bool scpNamed = std::find(args.begin(), args.end(), "--scp") != args.end();
     if (!TakeOption(args, "--rig", rig) || !TakeOption(args, "--scp", scp)) {
         PrintUsage(stderr);
+        return 2;
+    }
+    // An empty name (a variable a script left unset) names no file; it is
+    // not "no database".
+    if (scpNamed && scp.empty()) {
+        std::fputs("ravnlog: --scp needs a file name\n", stderr);
         return 2;
     }
     // A mistyped option must not become a contest of that name.
     for (const std::string& arg : args)
         if (arg.starts_with('-')) {
-            std::fprintf(stderr, "ravnlog: unknown option %s\n", arg.c_str());
-            PrintUsage(stderr);
+            std::fprintf(stderr, "ravnlog: unknown option %s (ravnlog --help shows the usage)\n", arg.c_str());
             return 2;
         }
     // Read now, so that a file that cannot be used is refused before the
     // screen is taken.
     if (const std::string problem = UseKnownCallsFile(scp); !problem.empty()) {
-        std::fprintf(stderr, "ravnlog: the call database %s %s\n", scp.c_str(), problem.c_str());
+        PrintText("ravnlog: the call database " + scp + " " + problem + "\n", stderr);
         return 2;
     }
     if (std::string error; !rig.empty() && !StartReceiverLink(rig, error)) {

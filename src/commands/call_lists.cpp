@@ -1,15 +1,19 @@
 // The partial check of the call being typed and the worked-before list,
-// both in the bottom panel (screen columns 1-61, rows 19-25).
+// both in the bottom panel.
 #include "commands/call_lists.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
+#include "console/console_utils.h"
 #include "console/log_window.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
+#include "platform/state_resets.h"
 #include "scoring/known_calls.h"
 
 namespace {
@@ -22,7 +26,7 @@ constexpr int PageLines = 6;
 
 void OpenBottomPanel() {
     TextBackground(1);
-    Window(1, 19, 61, 25);
+    UseArea(BottomPanel);
     ClrScr();
     TextColor(15);
 }
@@ -126,6 +130,10 @@ void ForgetPartialCheck() {
     Partial.pairsGathered = false;
 }
 
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ForgetPartialCheck);
+} // namespace
+
 void PreparePartialCheck() {
     ForgetPartialCheck();
     if (Log.NextIndex > 1) GatherPairs();
@@ -193,6 +201,6 @@ void WorkedBeforeList(std::string_view text) {
                 ClrScr();
             }
         }
-    } while (i != Log.CursorIndex && key != 27);
+    } while (i != Log.CursorIndex && key != KeyEsc);
     MakeLogWindowCurrent();
 }

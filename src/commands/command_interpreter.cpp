@@ -9,13 +9,16 @@
 #include "commands/clock.h"
 #include "commands/help.h"
 #include "commands/quit.h"
+#include "console/console_utils.h"
 #include "console/edit_cursor.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "exports/export_formats.h"
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 #include "scoreboard/charts.h"
 #include "scoring/call_checks.h"
 
@@ -23,13 +26,12 @@ CommandState Commands;
 
 namespace {
 
-// The result for the entry loop: 1 empties the call field, 2 puts "SP"
-// back while FIXSP is on; FixSpDependent is 2 or 1 by FixSpOn.
-constexpr int FixSpDependent = -1;
+// The screen column where the notes of the exports begin.
+constexpr int NoteColumn = 14;
 
 void BackToLogWindow() {
     TextBackground(2);
-    Window(2, 6, 60, 17);
+    UseArea(LogWindowArea);
 }
 
 void QsoChart(std::string_view text) {
@@ -52,7 +54,7 @@ void ToggleDbase(std::string_view) {
     StationParams.DbaseOn = !StationParams.DbaseOn;
     // Over the blank before the station call: it stays until the title
     // area is drawn again.
-    SelectArea(4, 15, 1, false);
+    SelectArea(4, 15, TitleArea, false);
     GotoXY(46, 4);
     WriteText(StationParams.DbaseOn ? "ON " : "OFF");
     BackToLogWindow();
@@ -67,7 +69,7 @@ int MultSortKey(std::string_view mult) {
 }
 
 void ListWorldMults(std::string_view) {
-    SelectArea(5, 15, 2, true);
+    SelectArea(5, 15, CommandListArea, true);
     struct Slot {
         int key;
         std::string text;
@@ -101,7 +103,7 @@ void ListWorldMults(std::string_view) {
 }
 
 void ListHomeMults(std::string_view) {
-    SelectArea(7, 15, 2, true);
+    SelectArea(7, 15, CommandListArea, true);
     WriteText("                MULTIPLIERS WKD/REMAINING");
     WriteLn();
     for (int band = 1; band <= BandCount; ++band) {
@@ -110,10 +112,10 @@ void ListHomeMults(std::string_view) {
         WriteText("  ");
         int worked = 0;
         for (int p = 1; p <= ProvinceCount; ++p) {
-            const bool green = IsWorkedOnBand(ProvinceLetters[p], band);
+            const bool green = IsWorkedOnBand(ProvinceTable[p].letter, band);
             worked += green;
             TextColor(green ? 2 : 11);
-            WriteText(ProvinceLetters[p]);
+            WriteText(ProvinceTable[p].letter);
             WriteText("  ");
         }
         TextColor(15);
@@ -142,7 +144,7 @@ void ListProvinces(std::string_view) {
     OpenPopup(50, 7, 79, 24, " LIST OF MULTIPL. ", 11, 12);
     ClrScr();
     for (int p = 1; p <= ProvinceCount; ++p) {
-        WriteText("  " + ProvinceLetters[p] + " - " + ProvinceNames[p]);
+        WriteText(std::string("  ") + ProvinceTable[p].letter + " - " + ProvinceTable[p].name);
         if (p < ProvinceCount) WriteLn();
     }
     // The key that closes the list goes the way of anything typed ahead.
@@ -154,7 +156,7 @@ void ListProvinces(std::string_view) {
 }
 
 void FreeMemory(std::string_view) {
-    Window(3, 25, 38, 25);
+    UseArea(MemoryLine);
     TextBackground(6);
     TextColor(15);
     ClrScr();
@@ -164,67 +166,75 @@ void FreeMemory(std::string_view) {
     BackToLogWindow();
 }
 
+// What a command word leaves in the call field: emptied; reset; or reset
+// while FIXSP is on and emptied otherwise, as FIXSP stands before the
+// command runs.
+enum class FieldAfter { Emptied, Reset, ResetWhileFixSp };
+
+CommandResult ResultFor(FieldAfter after) {
+    const bool reset = after == FieldAfter::Reset || (after == FieldAfter::ResetWhileFixSp && Commands.FixSpOn);
+    return reset ? CommandResult::FieldReset : CommandResult::FieldEmptied;
+}
+
 struct CommandWord {
     std::string_view word;
     bool prefix; // matches every text that begins with the word
-    int result;
+    FieldAfter after;
     void (*run)(std::string_view text);
 };
 
 const CommandWord CommandWords[] = {
-    {"QSO/", true, 1, QsoChart},
-    {"FIXSP", false, 2, ToggleFixSp},
-    {"QUIT", false, FixSpDependent, Quit},
-    {"TIME", false, FixSpDependent, SetTime},
-    {"DBASE", false, FixSpDependent, ToggleDbase},
-    {"MULTWW", false, 1, ListWorldMults},
-    {"MULTSP", false, FixSpDependent, ListHomeMults},
-    {"HELP", false, FixSpDependent, Help},
-    {"LIST", false, FixSpDependent, ListProvinces},
-    {"MEM", false, FixSpDependent, FreeMemory},
+    {"QSO/", true, FieldAfter::Emptied, QsoChart},
+    {"FIXSP", false, FieldAfter::Reset, ToggleFixSp},
+    {"QUIT", false, FieldAfter::ResetWhileFixSp, Quit},
+    {"TIME", false, FieldAfter::ResetWhileFixSp, SetTime},
+    {"DBASE", false, FieldAfter::ResetWhileFixSp, ToggleDbase},
+    {"MULTWW", false, FieldAfter::Emptied, ListWorldMults},
+    {"MULTSP", false, FieldAfter::ResetWhileFixSp, ListHomeMults},
+    {"HELP", false, FieldAfter::ResetWhileFixSp, Help},
+    {"LIST", false, FieldAfter::ResetWhileFixSp, ListProvinces},
+    {"MEM", false, FieldAfter::ResetWhileFixSp, FreeMemory},
 };
 
 // The exports' command words stand in their table (exports/export_formats.h):
 // each writes its file for the operator and shows its note. None begins
 // with QSO/ or is a word above, so that trying them after the table keeps
 // the words' order.
-void RunExportWord(std::string_view text, int& result) {
+CommandResult RunExportWord(std::string_view text) {
     for (const ExportFormat& format : ExportFormats()) {
         const ExportCommandWord& command = format.Command;
         if (text != command.Word) continue;
-        result = command.KeepsSpPreset && Commands.FixSpOn ? 2 : 1;
+        const CommandResult result = ResultFor(command.KeepsSpPreset ? FieldAfter::ResetWhileFixSp : FieldAfter::Emptied);
         format.Write(ExportFor::Operator);
         ShowNote(command.NoteRow, std::string(command.Note) + Files.ContestName + std::string(format.Extension) + " !");
-        return;
+        return result;
     }
+    return CommandResult::NoCommand;
 }
 
 } // namespace
 
-void InterpretCommand(std::string_view text, int& result) {
-    result = 0;
+CommandResult InterpretCommand(std::string_view text) {
     for (const CommandWord& command : CommandWords) {
         const bool match = command.prefix ? text.substr(0, command.word.size()) == command.word : text == command.word;
         if (!match) continue;
-        // Set before the command runs: QUIT may end the program in it.
-        result = command.result != FixSpDependent ? command.result : Commands.FixSpOn ? 2 : 1;
+        const CommandResult result = ResultFor(command.after);
         command.run(text);
-        return;
+        return result;
     }
-    RunExportWord(text, result);
+    return RunExportWord(text);
 }
 
-void SelectArea(int background, int foreground, int area, bool clear) {
+void SelectArea(int background, int foreground, const ScreenArea& area, bool clear) {
     TextBackground(background);
-    if (area == 2) Window(1, 19, 60, 25);
-    if (area == 1) Window(2, 1, 61, 4);
+    UseArea(area);
     if (clear) ClrScr();
     TextColor(foreground);
 }
 
 void ShowNote(int row, std::string_view text) {
     const std::string note = UpperText(text.substr(0, 35));
-    Window(14, row, 15 + static_cast<int>(note.size()), row);
+    UseArea({NoteColumn, row, NoteColumn + 1 + static_cast<int>(note.size()), row});
     TextBackground(5);
     TextColor(15);
     ClrScr();
@@ -233,3 +243,7 @@ void ShowNote(int row, std::string_view text) {
 }
 
 void ResetCommandState() { Commands = CommandState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetCommandState);
+} // namespace

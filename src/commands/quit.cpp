@@ -5,12 +5,16 @@
 #include <string>
 
 #include "commands/clock.h"
+#include "console/console_utils.h"
 #include "console/log_window.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 void ConfirmQuit() {
     OpenPopup(18, 22, 45, 24, " QUIT ", 12, 14);
@@ -20,11 +24,11 @@ void ConfirmQuit() {
     GotoXY(21, 1);
     const int key = ReadKeyCode(); // an arrow is read whole: no stray scan code
     ClosePopup();
-    if (key == 'y' || key == 'Y' || key == 13) SaveAndQuit();
-    Window(2, 6, 60, 17);
-    GotoXY(14, LogView.LogRow);
-    WriteText(std::string(14, ' '));
-    GotoXY(14, LogView.LogRow);
+    if (key == 'y' || key == 'Y' || key == KeyEnter) SaveAndQuit();
+    UseArea(LogWindowArea);
+    GotoXY(EntryLine::Call.column, LogView.LogRow);
+    WriteText(std::string(EntryLine::Call.width, ' '));
+    GotoXY(EntryLine::Call.column, LogView.LogRow);
 }
 
 void SaveAndQuit() {
@@ -33,7 +37,7 @@ void SaveAndQuit() {
     RemoveTickHandler();
     TextColor(7);
     TextAttrSet(Console.normAttr);
-    Window(1, 1, 80, 25);
+    UseArea(WholeScreen);
     ClrScr();
     WriteStationParams();
     // Written beside the old file and renamed over it: at every moment

@@ -4,6 +4,7 @@
 
 #include "console/popup.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 
 PopupWindow* TopPopup = nullptr;
 
@@ -29,11 +30,15 @@ void InitPopups() {
     }
 }
 
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(InitPopups);
+} // namespace
+
 // A rectangle off the screen or without an inside cell is moved onto the
 // screen and widened to one inside cell, so that the frame always closes.
 void OpenPopup(int x1, int y1, int x2, int y2, std::string_view title, uint8_t titleAttr, uint8_t frameAttr) {
     title = title.substr(0, MaxTitleLength);
-    RedrawTopFrame(false);
+    RedrawTopFrame(FrameLook::Inactive);
     auto* popup = new PopupWindow;
     popup->previous = TopPopup;
     popup->x1 = std::clamp(x1, 1, ScreenColumns - 2);
@@ -59,12 +64,12 @@ void ClosePopup() {
     RestoreWindowState(popup->saved);
     TopPopup = popup->previous;
     delete popup;
-    RedrawTopFrame(true);
+    RedrawTopFrame(FrameLook::Active);
 }
 
-void RedrawTopFrame(bool active) {
+void RedrawTopFrame(FrameLook look) {
     if (!TopPopup) return;
-    if (active)
+    if (look == FrameLook::Active)
         DrawPopupFrame(*TopPopup, DoubleFrame, TopPopup->titleAttr);
     else
         DrawPopupFrame(*TopPopup, SingleFrame, TopPopup->frameAttr);

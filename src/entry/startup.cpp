@@ -5,18 +5,21 @@
 
 #include <string>
 
-#include "commands/call_lists.h"
 #include "commands/clock.h"
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
 #include "commands/setup_form.h"
+#include "console/edit_line.h"
 #include "console/file_chooser.h"
+#include "console/edit_cursor.h"
 #include "console/log_window.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "entry/field_editor.h"
 #include "exports/cabrillo.h"
 #include "exports/export_formats.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/data_files.h"
@@ -56,7 +59,7 @@ void WriteToWindowEdge(std::string_view text) {
 std::string ChooseContestName() {
     WriteLn();
     const int row = ListArchivedFiles(5, 3, 73, 19, "*.PAR", 11, 10);
-    Window(1, 1, 80, 25);
+    UseArea(WholeScreen);
     std::string name;
     do {
         GotoXY(5, row);
@@ -100,7 +103,6 @@ void LoadKnownCallsAtStart() {
 void RunProgram(const std::vector<std::string>& args) {
     InitPopups();
     NewContest = false;
-    CopyProvinceTable();
     Clock.WorkTimerOn = true;
     Editor.InsertMode = false;
     ClrScr();
@@ -138,10 +140,7 @@ void RunProgram(const std::vector<std::string>& args) {
         }
     }
     DrawTitleArea();
-    if (NewContest) {
-        int ignored = 0;
-        InterpretCommand("HELP", ignored);
-    }
+    if (NewContest) InterpretCommand("HELP");
     DrawBandModePanel();
     ShowStatistics(Log.NextIndex - 1);
     WarnOfUnloadedRecords();
@@ -172,32 +171,12 @@ std::string UseKnownCallsFile(const std::string& path) {
     return ReadKnownCalls(path);
 }
 
-void ResetProgramState() {
-    ResetLogState();
-    ResetLogWindowState();
-    ResetEditorState();
-    ResetPrefixTable();
-    ResetKnownCalls();
-    ForgetPartialCheck();
-    ResetScoring();
-    ResetStatistics();
-    ResetCommandState();
-    ResetStationParams();
-    ResetLineInput();
-    ResetClockState();
-    ResetCabrilloAnswers();
-    InitPopups();
-    NewContest = false;
-    Files = ContestFiles{};
-    CopyProvinceTable();
-}
-
 void DrawMainScreen() {
-    Window(1, 1, 80, 25);
+    UseArea(WholeScreen);
     ClrScr();
     GotoXY(63, 1);
     WriteText("TIME -");
-    DrawDoubleFrame(1, 5, 61, 18, 7);
+    DrawDoubleFrame(LogFrame.x1, LogFrame.y1, LogFrame.x2, LogFrame.y2, 7);
     GotoXY(66, 24);
     WriteText("Alt-H   HELP");
     GotoXY(5, 5);
@@ -206,23 +185,23 @@ void DrawMainScreen() {
         WriteChar(*c);
     }
     TextBackground(2);
-    Window(2, 6, 60, 17);
+    UseArea(LogWindowArea);
     ClrScr();
     TextColor(15);
 }
 
 void DrawTitleArea() {
     TextBackground(3);
-    Window(62, 1, 80, 1);
+    UseArea(ClockArea);
     ClrScr();
     WriteText(" TIME -");
-    Window(62, 24, 80, 25);
+    UseArea(KeyHintArea);
     ClrScr();
     WriteText("    Alt-H   HELP");
     WriteLn();
     WriteToWindowEdge(MakersNotice);
     TextBackground(4);
-    Window(2, 1, 61, 4);
+    UseArea(TitleArea);
     ClrScr();
     DrawDoubleFrame(5, 1, 54, 3, 15);
     GotoXY(11, 2);

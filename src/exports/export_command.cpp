@@ -6,6 +6,7 @@
 
 #include "exports/export_formats.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"

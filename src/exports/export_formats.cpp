@@ -6,7 +6,7 @@
 
 #include "exports/adif.h"
 #include "exports/cabrillo.h"
-#include "exports/report.h"
+#include "exports/report_page.h"
 
 namespace {
 

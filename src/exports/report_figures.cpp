@@ -92,7 +92,7 @@ void CountTotals(ReportFigures& f) {
         f.bandEntries[band] = Scoring.BandQsoCount[band];
         f.bandMults[band] = Scoring.BandMultCount[band];
         f.bandPoints[band] = Scoring.BandPoints[band];
-        for (int p = 1; p <= ProvinceCount; ++p) f.provinceWorked[band][p] = IsWorkedOnBand(ProvinceLetters[p], band);
+        for (int p = 1; p <= ProvinceCount; ++p) f.provinceWorked[band][p] = IsWorkedOnBand(ProvinceTable[p].letter, band);
     }
     std::unordered_set<std::string> heard;
     for (int k = 1; k <= f.entries; ++k) {

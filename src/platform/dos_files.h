@@ -59,7 +59,6 @@ long ReadTextNumber(TextReader& reader);                          // 106 when no
 struct TextWriter {
     std::string data;
 };
-void TextWrite(TextWriter& writer, std::string_view text);
 void TextWriteLn(TextWriter& writer, std::string_view text = {});
 
 // The copy of the file kept aside under the first free name NAME.suffix,

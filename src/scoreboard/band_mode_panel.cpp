@@ -2,6 +2,7 @@
 #include "scoreboard/band_mode_panel.h"
 
 #include "console/log_window.h"
+#include "console/screen_areas.h"
 #include "log/qso_record.h"
 #include "platform/dos.h"
 
@@ -14,7 +15,7 @@ constexpr const char* PanelBandLabels[BandCount + 1] = {"", "160", " 80", " 40",
 
 void DrawBandModePanel() {
     TextBackground(1);
-    Window(1, 19, 61, 25);
+    UseArea(BottomPanel);
     ClrScr();
     TextColor(15);
     WriteText(PanelHeading);

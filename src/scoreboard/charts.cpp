@@ -1,14 +1,15 @@
 // The two full-screen bar charts: log entries per UTC hour (QSO/H) and per
-// band and mode (QSO/M), drawn from the counts of scoring/statistics.h.
+// band and mode (QSO/M), drawn from the counts of scoring/charts.h.
 #include "scoreboard/charts.h"
 
 #include <algorithm>
 #include <string_view>
 
+#include "console/console_utils.h"
 #include "console/popup.h"
 #include "log/qso_record.h"
 #include "platform/dos.h"
-#include "scoring/statistics.h"
+#include "scoring/charts.h"
 
 namespace {
 

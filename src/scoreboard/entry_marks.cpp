@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/log_window.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoreboard/band_mode_panel.h"
@@ -11,11 +12,9 @@
 
 namespace {
 
-constexpr int MultColumn = 53;
-constexpr int MultWidth = 5;
-constexpr int PointsColumn = 51;
-constexpr int CallColumn = 14;
-constexpr int Call2Column = 29;
+// An edited entry's multiplier is padded to 5 cells: one that moved to an
+// earlier entry must not stay on the screen.
+constexpr int RescoredMultWidth = 5;
 constexpr int DupeColour = 12;
 
 void WriteOnLogRow(int column, std::string_view text) {
@@ -33,26 +32,26 @@ void MarkDupe(int column, std::string_view text) {
 
 } // namespace
 
-void ShowNewMult(const QsoRecord& entry) { WriteOnLogRow(MultColumn, entry.Mult.view()); }
+void ShowNewMult(const QsoRecord& entry) { WriteOnLogRow(EntryLine::Mult.column, entry.Mult.view()); }
 
 void ShowRescoredEntry(const QsoRecord& entry) {
     std::string mult = entry.Mult.str();
-    mult.resize(MultWidth, ' ');
-    WriteOnLogRow(MultColumn, mult);
-    GotoXY(PointsColumn, LogView.LogRow);
+    mult.resize(RescoredMultWidth, ' ');
+    WriteOnLogRow(EntryLine::Mult.column, mult);
+    GotoXY(EntryLine::Points.column, LogView.LogRow);
     WriteNum(entry.Points);
 }
 
 bool CheckDupeCall(std::string_view call) {
     DrawBandModePanel();
     const bool dupe = IsDupeCall(call);
-    if (dupe) MarkDupe(CallColumn, LogEntry(Log.CursorIndex).Call.view());
+    if (dupe) MarkDupe(EntryLine::Call.column, LogEntry(Log.CursorIndex).Call.view());
     return dupe;
 }
 
 bool CheckDupeCall2(std::string_view call2) {
     DrawBandModePanel();
     const bool dupe = IsDupeCall2(call2);
-    if (dupe) MarkDupe(Call2Column, LogEntry(Log.CursorIndex).Call2.view());
+    if (dupe) MarkDupe(EntryLine::Call2.column, LogEntry(Log.CursorIndex).Call2.view());
     return dupe;
 }

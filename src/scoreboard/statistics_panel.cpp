@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/console_utils.h"
 #include "console/log_window.h"
-#include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "log/station_params.h"
@@ -65,7 +66,7 @@ void ShowStatistics(int qsoTotal) {
     const ScoreTotals& totals = RecountTotals();
 
     TextBackground(3);
-    Window(62, 2, 80, 23);
+    UseArea(StatisticsPanel);
     ClrScr();
     TextColor(15);
     for (const PanelText& fixed : FixedTexts) WriteAt(fixed.column, fixed.row, fixed.text);

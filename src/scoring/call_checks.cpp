@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "log/log_table.h"
+#include "platform/state_resets.h"
 #include "scoring/prefix_table.h"
 
 ScoringState Scoring;
@@ -142,6 +143,10 @@ void ResetScoring() {
     Scoring.CallIsDupe = false;
     Scoring.Call2IsDupe = false;
 }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetScoring);
+} // namespace
 
 void RescoreAfterEdit(int index) {
     ClearScoring();

@@ -1,8 +1,6 @@
-// The numbers of the statistics panel and of the two charts, computed from
-// the scoring state and the log; drawing them is the scoreboard's.
+// The numbers of the statistics panel, computed from the scoring state;
+// drawing them is the scoreboard's.
 #pragma once
-
-#include <array>
 
 #include "log/qso_record.h"
 #include "scoring/call_checks.h"
@@ -26,11 +24,3 @@ ScoreTotals ComputeTotals(const ScoringState& scoring);
 // returns; the exports and the report take it with nothing drawn.
 const ScoreTotals& RecountTotals();
 void ResetStatistics();
-
-constexpr int HoursPerDay = 24;
-// Log entries 1 .. NextIndex - 1 by the hour of their UTC; a time of 2400
-// or later belongs to no hour.
-std::array<int, HoursPerDay> CountQsosPerHour();
-// Log entries 1 .. NextIndex - 1 by band and mode, [band - 1][mode - 1]; a
-// label from outside the tables counts nowhere.
-std::array<std::array<int, ModeCount>, BandCount> CountQsosPerBandMode();

@@ -8,7 +8,6 @@
 
 #include "commands/call_lists.h"
 #include "commands/help.h"
-#include "commands/run_with_keys.h"
 #include "commands/search.h"
 #include "console/log_window.h"
 #include "console/popup.h"
@@ -17,7 +16,9 @@
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
+#include "support/run_with_keys.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "console/log_window.h"
 #include "entry/startup.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
@@ -45,7 +46,7 @@ struct LogWindowTest : ::testing::Test {
     // to match (as a search or jump leaves it).
     void PlaceCursor(int index, int row) {
         Log.CursorIndex = index - (row - 1);
-        RedrawLogWindow(0);
+        RedrawLogWindow(LogRedraw::CursorAtTop);
         Log.CursorIndex = index;
         LogView.LogRow = row;
     }
@@ -124,9 +125,9 @@ TEST_F(LogWindowTest, ARedrawLeavesNoDigitOfALongerExchange) {
 TEST_F(LogWindowTest, ShowFieldBlanksItsWidthAndWritesTheWholeText) {
     GotoXY(1, 3);
     WriteText(std::string(20, 'x'));
-    ShowField(2, 3, 3, "AB");
+    ShowField({2, 3}, 3, "AB");
     EXPECT_EQ(ScreenText(2, TopRow + 3, 20), "xAB  xxxxxxxxxxxxxxx");
-    ShowField(2, 3, 1, "LONGER");
+    ShowField({2, 1}, 3, "LONGER");
     EXPECT_EQ(ScreenText(2, TopRow + 3, 20), "xLONGERxxxxxxxxxxxxx");
 }
 

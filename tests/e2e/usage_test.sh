@@ -2,7 +2,8 @@
 # The usage text, whose --export lines the exports' table fills in: --help
 # and -h print it to standard output with exit code 0; a command line
 # refused for its shape prints the reason, if any, and the text to standard
-# error with exit code 2; an unknown export format prints the reason alone.
+# error with exit code 2; an unknown export format or option prints the
+# reason alone.
 set -u
 BUILD=$(cd "${1:?build directory}" && pwd) || exit 1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -67,7 +68,7 @@ with_reason "ravnlog: --export needs a contest name after the format"
 check 2 empty reason --export adif
 with_reason "ravnlog: --export needs only a format and a contest name"
 check 2 empty reason --export adif TEST X
-with_reason "ravnlog: unknown option -x"
+printf 'ravnlog: unknown option -x (ravnlog --help shows the usage)\n' > reason
 check 2 empty reason -x
 printf 'ravnlog: unknown export format foo (cabrillo or adif)\n' > reason
 check 2 empty reason --export foo TEST

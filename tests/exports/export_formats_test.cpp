@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "entry/startup.h"
 #include "exports/export_command.h"
 #include "exports/export_formats.h"
-#include "exports/report.h"
+#include "exports/report_command.h"
+#include "exports/report_page.h"
 #include "headless/headless.h"
 #include "log/log_repair.h"
 #include "log/qso_record.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
 
 namespace {

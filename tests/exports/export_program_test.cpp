@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
 #include "scoring/statistics.h"
 #include "support/harness.h"

@@ -249,6 +249,7 @@ TEST_F(FilesTest, TemporaryCopiesAreMadeNewAndNeverThroughALink) {
 }
 
 TEST_F(FilesTest, MemoryThatCannotBeHadIsError203) {
+    EXPECT_THROW(std::get_new_handler()(), std::bad_alloc) << "a new-handler may throw nothing else";
     EXPECT_EQ(ExitCodeOf([] { std::get_new_handler()(); }), 203);
     EXPECT_EQ(RunErrorReport, "Runtime error 203 at memory allocation");
 }
@@ -256,9 +257,9 @@ TEST_F(FilesTest, MemoryThatCannotBeHadIsError203) {
 TEST_F(FilesTest, TextWriterEndsLinesWithCrLf) {
     TextWriter writer;
     TextWriteLn(writer, "A");
-    TextWrite(writer, "B");
     TextWriteLn(writer);
-    EXPECT_EQ(writer.data, "A\r\nB\r\n");
+    TextWriteLn(writer, "B");
+    EXPECT_EQ(writer.data, "A\r\n\r\nB\r\n");
 }
 
 } // namespace
