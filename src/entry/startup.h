@@ -11,8 +11,8 @@
 // Puts every owner's global state back to its start (for tests).
 void ResetProgramState();
 // The known calls from `path` (--scp, RAVNLOG_SCP; "" for none), unless the
-// folder has a MASTER.SCP of its own, which wins at start-up. "" or why the
-// file cannot be used.
+// folder has a MASTER.SCP of its own that can be used, which wins. "" or why
+// the named file cannot be used.
 std::string UseKnownCallsFile(const std::string& path);
 
 void DrawMainScreen();
