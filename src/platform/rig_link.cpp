@@ -22,6 +22,7 @@ struct ReceiverState {
     std::vector<RigAddress> addresses;
     std::size_t tried = 0; // the address being connected to
     RigLink link;
+    bool answerArrived = false; // a wait was ended by the socket
     bool reportWaiting = false;
     ReceiverReport report;
     RigNote note = RigNote::None;
@@ -111,7 +112,8 @@ bool StartReceiverLink(const std::string& hostAndPort, std::string& error) {
 
 void ServiceReceiverLink() {
     if (!Receiver.on) return;
-    const RigOutcome outcome = ServiceRig(Receiver.link, SocketIo, NowMs());
+    const RigOutcome outcome = ServiceRig(Receiver.link, SocketIo, NowMs(), Receiver.answerArrived);
+    Receiver.answerArrived = false;
     Post(outcome.change);
     if (outcome.note != RigNote::None) Receiver.note = outcome.note;
 }
@@ -121,6 +123,24 @@ int MillisecondsToReceiver() {
     const int64_t wait = Receiver.link.due + RigWakeSlackMs - NowMs();
     return wait <= 0 ? 0 : static_cast<int>(wait);
 }
+
+// A wake-up is a wait that slept and was woken. The questions go out at
+// wake-ups that come anyway (the clock's, about twice a second: see
+// RigWakeSlackMs). Their answer comes some milliseconds later (rigctld's
+// dummy takes 20 ms for each question), when that wait sleeps again; read at
+// the next of those wake-ups, as the questions are, a change showed up to
+// two of them late, over a second. No timing of the questions avoids a
+// wake-up of its own: the answer must come after a wake-up that asked and
+// before one that reads, and two of the clock's are half a second apart. So
+// the wait watches the socket while an answer is awaited, and the answer is
+// read as it comes: a change shows within a poll and an answer's time, for
+// a wake-up for each piece of the answer (rigctld sends the answer of each
+// question apart), the least that reading it in time can cost.
+intptr_t ReceiverWaitHandle() {
+    return Receiver.on && RigAnswerAwaited(Receiver.link) ? RigSocketWaitHandle() : -1;
+}
+
+void ReceiverAnswerArrived() { Receiver.answerArrived = true; }
 
 void PostRigAnswer(const RigAnswer& answer) { Post(FollowAnswer(Receiver.link.follow, answer)); }
 
