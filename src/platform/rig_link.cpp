@@ -125,17 +125,14 @@ int MillisecondsToReceiver() {
 }
 
 // A wake-up is a wait that slept and was woken. The questions go out at
-// wake-ups that come anyway (the clock's, about twice a second: see
-// RigWakeSlackMs). Their answer comes some milliseconds later (rigctld's
-// dummy takes 20 ms for each question), when that wait sleeps again; read at
-// the next of those wake-ups, as the questions are, a change showed up to
-// two of them late, over a second. No timing of the questions avoids a
-// wake-up of its own: the answer must come after a wake-up that asked and
-// before one that reads, and two of the clock's are half a second apart. So
-// the wait watches the socket while an answer is awaited, and the answer is
-// read as it comes: a change shows within a poll and an answer's time, for
-// a wake-up for each piece of the answer (rigctld sends the answer of each
-// question apart), the least that reading it in time can cost.
+// wake-ups that come anyway, the clock's (RigWakeSlackMs); their answer
+// comes milliseconds later, when that wait sleeps again. Read at the next
+// of the clock's wake-ups, half a second on, a change showed up to two of
+// them late. An answer read sooner costs a wake-up of its own however the
+// questions are timed, for the program sleeps between asking and reading:
+// so the wait watches the socket while an answer is awaited, and each piece
+// of the answer wakes it as it comes (rigctld answers each question apart).
+// A change shows within a poll and the time of an answer.
 intptr_t ReceiverWaitHandle() {
     return Receiver.on && RigAnswerAwaited(Receiver.link) ? RigSocketWaitHandle() : -1;
 }
