@@ -3,8 +3,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "exports/report_figures.h"
+
+// The page's file: CONTEST + ReportExtension.
+constexpr std::string_view ReportExtension = ".HTM";
 
 // The whole page for the loaded contest and its figures.
 std::string ReportPage(const ReportFigures& figures);
