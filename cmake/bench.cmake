@@ -15,7 +15,7 @@ add_executable(echo_floor bench/program/echo_floor.cpp)
 add_executable(ravn_program_bench bench/program/whole_program.cpp bench/program/pty_program.cpp
   bench/contest_log.cpp ${RAVN_BENCH_SUPPORT})
 target_include_directories(ravn_program_bench PRIVATE tests ${CMAKE_SOURCE_DIR})
-target_link_libraries(ravn_program_bench PRIVATE ravn util)
+target_link_libraries(ravn_program_bench PRIVATE ravn_headless util)
 target_compile_definitions(ravn_program_bench PRIVATE
   RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RAVN_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(ravn_program_bench ravnlog bare_ncurses echo_floor)

@@ -11,6 +11,7 @@
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoring/known_calls.h"
+#include "scoring/near_calls.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr int PartialRows = 7;
 constexpr int PartialColumnStep = 14;
 constexpr int PanelCells = 4 * PartialRows; // four columns: 3, 17, 31, 45
 constexpr int KnownCallColour = 11; // light cyan, on the panel's blue
+constexpr int NearCallColour = 14;  // yellow: a call one edit from the text
 constexpr int PageLines = 6;
 
 void OpenBottomPanel() {
@@ -119,11 +121,59 @@ void WriteInCell(int cell, std::string_view call) {
     WriteText(call);
 }
 
+// The log's calls, heard and partners', the entry under the cursor left
+// out, indexed for the near calls at the first need in a field and kept
+// while they stay the same.
+struct LogNearState {
+    NearIndex index;
+    bool current = false; // looked at since the field was opened
+    std::string calls;
+};
+LogNearState LogNear;
+
+const NearIndex& LogNearIndex() {
+    if (LogNear.current) return LogNear.index;
+    LogNear.calls.clear();
+    for (int j = 1; j < Log.NextIndex && j <= MaxLogEntries + 1; ++j) {
+        if (j == Log.CursorIndex) continue;
+        const QsoRecord& entry = LogEntry(j);
+        for (const ShortString<14>* call : {&entry.Call, &entry.Call2})
+            if (!call->empty()) LogNear.calls.append(call->view()).push_back('\n');
+    }
+    if (LogNear.calls != LogNear.index.own) {
+        LogNear.index.own = LogNear.calls;
+        IndexCallText(LogNear.index, LogNear.index.own);
+    }
+    LogNear.current = true;
+    return LogNear.index;
+}
+
+// The calls one edit from the text, the log's first, into the cells from
+// `cell` on, none of those already shown; nothing when the text is itself
+// a known or logged call.
+void ShowNearCalls(std::string_view text, std::span<std::string_view> shown, int cell) {
+    const NearIndex& logged = LogNearIndex();
+    const NearIndex& known = KnownNearIndex();
+    if (IndexHolds(logged, text) || IndexHolds(known, text)) return;
+    std::array<std::string_view, MaxNearCalls> near;
+    int count = FindNearCalls(logged, text, near);
+    count += FindNearCalls(known, text, std::span(near).subspan(static_cast<std::size_t>(count)));
+    TextColor(NearCallColour);
+    for (int i = 0; i < count && cell < PanelCells; ++i) {
+        const std::span<std::string_view> before = shown.first(static_cast<std::size_t>(cell));
+        if (std::find(before.begin(), before.end(), near[i]) != before.end()) continue;
+        shown[static_cast<std::size_t>(cell)] = near[i];
+        WriteInCell(cell++, near[i]);
+    }
+    TextColor(15);
+}
+
 } // namespace
 
 void ForgetPartialCheck() {
     Partial.depth = 0;
     Partial.pairsGathered = false;
+    LogNear.current = false;
 }
 
 void PreparePartialCheck() {
@@ -139,7 +189,8 @@ std::string PadTo14(std::string_view text) {
 
 // Log order, top to bottom and then left to right; the entry being edited
 // is left out. The cells the log leaves free show the known calls holding
-// the text (not those of the log), in a colour of their own.
+// the text (not those of the log), then the calls one edit from it, each in
+// a colour of their own.
 void PartialCheck(std::string_view text) {
     const int x = WhereX();
     const int y = WhereY();
@@ -150,14 +201,16 @@ void PartialCheck(std::string_view text) {
         calls[cell] = LogEntry(logged.matches[cell]).Call.view();
         WriteInCell(cell, calls[cell]);
     }
-    if (logged.count < PanelCells) {
-        std::array<std::string_view, PanelCells> known;
-        const int found = FindKnownCalls(text, std::span(calls.data(), logged.count), known.data(),
-                                         PanelCells - logged.count);
+    int used = logged.count;
+    if (used < PanelCells) {
+        const int found = FindKnownCalls(text, std::span(calls.data(), logged.count), calls.data() + used,
+                                         PanelCells - used);
         TextColor(KnownCallColour);
-        for (int i = 0; i < found; ++i) WriteInCell(logged.count + i, known[i]);
+        for (int i = 0; i < found; ++i) WriteInCell(used + i, calls[used + i]);
         TextColor(15);
+        used += found;
     }
+    if (used < PanelCells) ShowNearCalls(text, calls, used);
     MakeLogWindowCurrent();
     GotoXY(x, y);
 }

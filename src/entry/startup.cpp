@@ -22,6 +22,7 @@
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
+#include "scoring/near_calls.h"
 #include "scoring/prefix_table.h"
 #include "scoring/statistics.h"
 
@@ -159,6 +160,7 @@ void ResetProgramState() {
     ResetEditorState();
     ResetPrefixTable();
     ResetKnownCalls();
+    ResetNearCalls();
     ForgetPartialCheck();
     ResetScoring();
     ResetStatistics();
