@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entry/startup.h"
+#include "exports/check_command.h"
 #include "exports/export_command.h"
 #include "exports/report.h"
 #include "log/contest_files.h"
@@ -22,6 +23,7 @@ const char* const Usage =
     "Usage: ravnlog [--rig HOST[:PORT]] [--scp FILE] [CONTEST]\n"
     "       ravnlog --export cabrillo|adif CONTEST\n"
     "       ravnlog --report CONTEST\n"
+    "       ravnlog --check CONTEST\n"
     "       ravnlog --repair CONTEST\n"
     "       ravnlog --keys | --help | --version\n"
     "\n"
@@ -35,6 +37,10 @@ const char* const Usage =
     "  --report CONTEST  write CONTEST.HTM, the contest at a glance (score, rate,\n"
     "                    multipliers, bands) as one page for any browser, and\n"
     "                    print the file's name; the logger may have it open\n"
+    "  --check CONTEST   print the log check: calls likely misheard (with the\n"
+    "                    calls they probably were, by MASTER.SCP and the log),\n"
+    "                    unique calls, repeats, the multiplier check sheet and\n"
+    "                    entries outside the contest's period\n"
     "  --repair CONTEST  cut a CONTEST.LOG whose last record is torn to its whole\n"
     "                    records, keeping the file as it was in CONTEST.LOG.torn\n"
     "  --rig HOST[:PORT]  follow the band and mode of the receiver behind a\n"
@@ -144,6 +150,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         return RunWithoutScreen([](const std::vector<std::string>& a) { RunReportCommand(a[1]); }, args);
+    }
+    if (!args.empty() && args[0] == "--check") {
+        if (args.size() != 2) {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+        // The folder's MASTER.SCP, else the one the environment names.
+        args.push_back(FromEnvironment("RAVNLOG_SCP"));
+        return RunWithoutScreen([](const std::vector<std::string>& a) { RunCheckCommand(a[1], a[2]); }, args);
     }
     if (!args.empty() && args[0] == "--repair") {
         if (args.size() != 2) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 #include "console/log_window.h"
 #include "console/popup.h"
@@ -122,28 +123,40 @@ void WriteInCell(int cell, std::string_view call) {
 }
 
 // The log's calls, heard and partners', the entry under the cursor left
-// out, indexed for the near calls at the first need in a field and kept
-// while they stay the same.
+// out, indexed for the near calls at the first need in a field. While new
+// entries are typed the entries completed since are added; an old entry
+// under the cursor, which may be edited, has the index made anew.
 struct LogNearState {
     NearIndex index;
     bool current = false; // looked at since the field was opened
-    std::string calls;
+    bool appendOnly = false; // made while a new entry was typed, entries 1..upTo - 1
+    int upTo = 1;
 };
 LogNearState LogNear;
 
+void AddEntryCalls(int j, std::vector<std::string_view>* calls) {
+    const QsoRecord& entry = LogEntry(j);
+    for (const ShortString<14>* call : {&entry.Call, &entry.Call2}) {
+        if (call->empty()) continue;
+        if (calls != nullptr) calls->push_back(call->view());
+        else AddToIndex(LogNear.index, call->view());
+    }
+}
+
 const NearIndex& LogNearIndex() {
     if (LogNear.current) return LogNear.index;
-    LogNear.calls.clear();
-    for (int j = 1; j < Log.NextIndex && j <= MaxLogEntries + 1; ++j) {
-        if (j == Log.CursorIndex) continue;
-        const QsoRecord& entry = LogEntry(j);
-        for (const ShortString<14>* call : {&entry.Call, &entry.Call2})
-            if (!call->empty()) LogNear.calls.append(call->view()).push_back('\n');
+    const int stored = std::min(Log.NextIndex, MaxLogEntries + 2);
+    const bool typingNew = Log.CursorIndex >= Log.NextIndex;
+    if (typingNew && LogNear.appendOnly && LogNear.upTo <= stored) {
+        for (int j = LogNear.upTo; j < stored; ++j) AddEntryCalls(j, nullptr);
+    } else {
+        std::vector<std::string_view> calls;
+        for (int j = 1; j < stored; ++j)
+            if (j != Log.CursorIndex) AddEntryCalls(j, &calls);
+        IndexCalls(LogNear.index, calls);
     }
-    if (LogNear.calls != LogNear.index.own) {
-        LogNear.index.own = LogNear.calls;
-        IndexCallText(LogNear.index, LogNear.index.own);
-    }
+    LogNear.appendOnly = typingNew;
+    LogNear.upTo = stored;
     LogNear.current = true;
     return LogNear.index;
 }
@@ -174,10 +187,13 @@ void ForgetPartialCheck() {
     Partial.depth = 0;
     Partial.pairsGathered = false;
     LogNear.current = false;
+    LogNear.appendOnly = false;
 }
 
 void PreparePartialCheck() {
-    ForgetPartialCheck();
+    Partial.depth = 0;
+    Partial.pairsGathered = false;
+    LogNear.current = false;
     if (Log.NextIndex > 1) GatherPairs();
 }
 

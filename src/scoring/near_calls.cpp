@@ -26,6 +26,7 @@ std::size_t OffsetOf(uint32_t item) { return item >> LengthBits; }
 template <bool FromBack>
 struct Reading {
     const unsigned char* text;
+    const char* Text() const { return reinterpret_cast<const char*>(text); }
     unsigned At(uint32_t item, std::size_t depth) const {
         const std::size_t length = LengthOf(item);
         if (depth >= length) return 0;
@@ -90,13 +91,28 @@ Range Narrow(const R& read, Range range, std::size_t depth, unsigned c) {
     return {low, high};
 }
 
+// Whether the item comes before `pattern`, both sharing their first
+// `depth` characters.
+template <typename R>
+bool Before(const R& read, uint32_t item, std::size_t depth, const Pattern& pattern) {
+    for (;; ++depth) {
+        const unsigned a = read.At(item, depth);
+        const unsigned b = depth < pattern.size ? pattern.chars[depth] : 0;
+        if (a != b) return a < b;
+        if (a == 0) return false;
+    }
+}
+
 // The item equal to `pattern` in a range whose items share its first
 // `depth` characters, or nullptr.
 template <typename R>
 const uint32_t* Exact(const R& read, Range range, std::size_t depth, const Pattern& pattern) {
-    for (; depth < pattern.size && !range.empty(); ++depth) range = Narrow(read, range, depth, pattern.chars[depth]);
-    if (range.empty() || LengthOf(*range.begin) != pattern.size) return nullptr;
-    return range.begin;
+    const uint32_t* at = std::partition_point(range.begin, range.end,
+                                              [&](uint32_t item) { return Before(read, item, depth, pattern); });
+    if (at == range.end || LengthOf(*at) != pattern.size) return nullptr;
+    for (std::size_t k = depth; k < pattern.size; ++k)
+        if (read.At(*at, k) != pattern.chars[k]) return nullptr;
+    return at;
 }
 
 struct Found {
@@ -107,15 +123,29 @@ struct Found {
     }
 };
 
+// So few calls are read one by one sooner than looked up edit by edit.
+constexpr std::size_t ScanBelow = 48;
+
 // The calls one edit from `text` whose edit, in the reading's order, is
 // at position `from` or later: the walk keeps to the calls that begin as
-// the text does up to the edit.
+// the text does up to the edit, and reads them all once they are few.
 template <typename R>
-void Walk(const R& read, const std::vector<uint32_t>& sorted, const Pattern& text, std::size_t from, Found& found) {
+void Walk(const R& read, const std::vector<uint32_t>& sorted, std::string_view plain, const Pattern& text,
+          std::size_t from, Found& found) {
     const std::size_t n = text.size;
     Range range{sorted.data(), sorted.data() + sorted.size()};
     Pattern probe;
     for (std::size_t i = 0; i <= n && !range.empty(); ++i) {
+        if (i >= from && static_cast<std::size_t>(range.end - range.begin) < ScanBelow) {
+            for (const uint32_t* item = range.begin; item != range.end; ++item) {
+                const std::size_t length = LengthOf(*item);
+                if (length + 1 < n || length > n + 1) continue;
+                const std::string_view call(read.Text() + OffsetOf(*item), length);
+                if (const NearEdit edit = EditBetween(plain, call); edit != NearEdit::Same && edit != NearEdit::Far)
+                    found.Add(item);
+            }
+            return;
+        }
         if (i >= from) {
             // probe: the first i characters, then the edit's, then the rest.
             const auto probeWith = [&](std::initializer_list<unsigned> middle, std::size_t restFrom) {
@@ -135,16 +165,17 @@ void Walk(const R& read, const std::vector<uint32_t>& sorted, const Pattern& tex
             if (n < NearCallMaxLength)
                 for (const uint32_t* child = range.begin; child != range.end;) {
                     const unsigned c = read.At(*child, i);
-                    const Range same = Narrow(read, {child, range.end}, i, c);
+                    const uint32_t* next =
+                        std::partition_point(child, range.end, [&](uint32_t item) { return read.At(item, i) <= c; });
                     if (c != 0) {
                         if (i < n && c != text.chars[i]) {
                             probeWith({c}, i + 1); // changed
-                            found.Add(Exact(read, same, i + 1, probe));
+                            found.Add(Exact(read, {child, next}, i + 1, probe));
                         }
                         probeWith({c}, i); // added
-                        found.Add(Exact(read, same, i + 1, probe));
+                        found.Add(Exact(read, {child, next}, i + 1, probe));
                     }
-                    child = same.end;
+                    child = next;
                 }
         }
         if (i < n) range = Narrow(read, range, i, text.chars[i]);
@@ -211,6 +242,22 @@ void IndexCalls(NearIndex& index, std::span<const std::string_view> calls) {
     IndexCallText(index, index.own);
 }
 
+void AddToIndex(NearIndex& index, std::string_view call) {
+    if (call.empty() || call.size() > NearCallMaxLength || IndexHolds(index, call)) return;
+    const std::size_t offset = index.own.size();
+    index.own.append(call).push_back('\n');
+    index.text = index.own;
+    const auto* chars = reinterpret_cast<const unsigned char*>(index.text.data());
+    const uint32_t item = Pack(offset, call.size());
+    const auto insert = [&](std::vector<uint32_t>& sorted, const auto& read) {
+        sorted.insert(std::partition_point(sorted.begin(), sorted.end(),
+                                           [&](uint32_t other) { return read.Less(other, item, 0); }),
+                      item);
+    };
+    insert(index.forward, Reading<false>{chars});
+    insert(index.backward, Reading<true>{chars});
+}
+
 bool IndexHolds(const NearIndex& index, std::string_view call) {
     if (call.empty() || call.size() > NearCallMaxLength) return false;
     Pattern pattern;
@@ -233,8 +280,8 @@ int FindNearCalls(const NearIndex& index, std::string_view text, std::span<std::
     // the back when i <= n - 1 - back's start: the two cover every i.
     const std::size_t half = n / 2;
     Found all;
-    Walk(Reading<false>{chars}, index.forward, front, half, all);
-    Walk(Reading<true>{chars}, index.backward, back, n - 1 - half, all);
+    Walk(Reading<false>{chars}, index.forward, text, front, half, all);
+    Walk(Reading<true>{chars}, index.backward, text, back, n - 1 - half, all);
     // In the front index's order, each once: the walks meet some calls twice.
     const auto frontOrder = [&](uint32_t a, uint32_t b) { return Reading<false>{chars}.Less(a, b, 0); };
     std::sort(all.items.begin(), all.items.begin() + all.count, frontOrder);

@@ -35,6 +35,9 @@ constexpr int MaxNearCalls = 64;
 void IndexCallText(NearIndex& index, std::string_view text);
 // The index of a copy of `calls`.
 void IndexCalls(NearIndex& index, std::span<const std::string_view> calls);
+// One more call into an index of a copy (IndexCalls), in its place in both
+// orders: a few moves instead of sorting again.
+void AddToIndex(NearIndex& index, std::string_view call);
 bool IndexHolds(const NearIndex& index, std::string_view call);
 // The calls of the index one edit away from `text` (never the text itself),
 // at most found.size() of them, in the order of the front index; their number.
