@@ -17,6 +17,9 @@
 
 namespace {
 
+// How often a call must be in the log for a known call one edit from it,
+// heard once, to count as that call misheard.
+constexpr int OftenHeard = 3;
 // The band's places that count, as the statistics panel counts them.
 constexpr int CountedPlaces = 16;
 
@@ -56,6 +59,10 @@ struct CallJudge {
     NearIndex logged;
     std::unordered_map<std::string_view, int> heard; // the entries' fields holding each call
 
+    int TimesHeard(std::string_view call) const {
+        const auto at = heard.find(call);
+        return at == heard.end() ? 0 : at->second;
+    }
     // The calls one edit away, best first; none when the call stands.
     std::vector<std::string> Candidates(std::string_view call) const {
         std::array<std::string_view, MaxNearCalls> near;
@@ -64,12 +71,8 @@ struct CallJudge {
         std::vector<std::string_view> all(near.begin(), near.begin() + count);
         std::sort(all.begin(), all.end());
         all.erase(std::unique(all.begin(), all.end()), all.end());
-        const auto timesHeard = [&](std::string_view c) {
-            const auto at = heard.find(c);
-            return at == heard.end() ? 0 : at->second;
-        };
         std::stable_sort(all.begin(), all.end(), [&](std::string_view a, std::string_view b) {
-            const int ha = timesHeard(a), hb = timesHeard(b);
+            const int ha = TimesHeard(a), hb = TimesHeard(b);
             if (ha != hb) return ha > hb;
             return EditRank(EditBetween(call, a)) < EditRank(EditBetween(call, b));
         });
@@ -91,8 +94,14 @@ void JudgeCalls(LogCheck& check) {
         const QsoRecord& entry = LogEntry(k);
         for (const CheckField field : {CheckField::Heard, CheckField::Partner}) {
             const std::string_view call = (field == CheckField::Heard ? entry.Call : entry.Call2).view();
-            if (call.empty() || judge.heard[call] > 1 || IsKnown(judge.known, call)) continue;
+            if (call.empty() || judge.heard[call] > 1) continue;
             std::vector<std::string> candidates = judge.Candidates(call);
+            // A known call heard once beside a call one edit away that the
+            // log holds many times is most often that call misheard.
+            if (IsKnown(judge.known, call)) {
+                if (candidates.empty() || judge.TimesHeard(candidates.front()) < OftenHeard) continue;
+                candidates.resize(1);
+            }
             if (candidates.empty())
                 check.unique.push_back({k, field, std::string(call), {}});
             else
