@@ -20,6 +20,7 @@ namespace {
 constexpr long MinutesPerDay = 24 * 60;
 constexpr int BestWindow = 60;
 constexpr long MinRateBins = 6;
+constexpr int CountedSlots = 16; // the band's multiplier places that count
 
 bool ValidBand(int band) { return band >= 1 && band <= BandCount; }
 
@@ -82,6 +83,26 @@ std::vector<std::string> CountedGains(int entries) {
     return gains;
 }
 
+// Every province logged on a band, and whether it holds one of the band's
+// places that count: a province logged after they were full took the last
+// one from another, which counts no more.
+void MarkProvinces(ReportFigures& f) {
+    const int entries = Log.NextIndex - 1;
+    for (int k = 1; k <= entries; ++k) {
+        const QsoRecord& entry = LogEntry(k);
+        const int band = BandIndexOf(entry.Band.view());
+        if (!ValidBand(band) || !IsHomeCall(entry.Call.view()) || !IsProvinceLetter(entry.Ctrl.view())) continue;
+        for (int p = 1; p <= ProvinceCount; ++p)
+            if (entry.Ctrl.view() == ProvinceLetters[p]) f.provinces[band][p] = ProvinceMark::NotCounted;
+    }
+    for (int band = 1; band <= BandCount; ++band)
+        for (int p = 1; p <= ProvinceCount; ++p)
+            for (int slot = 1; slot <= CountedSlots; ++slot)
+                if (f.provinces[band][p] != ProvinceMark::NotLogged &&
+                    Scoring.WorkedMults[band][slot].view() == ProvinceLetters[p])
+                    f.provinces[band][p] = ProvinceMark::Counted;
+}
+
 void CountTotals(ReportFigures& f) {
     f.entries = Log.NextIndex - 1;
     f.mults = Totals.TotalMults;
@@ -92,8 +113,8 @@ void CountTotals(ReportFigures& f) {
         f.bandEntries[band] = Scoring.BandQsoCount[band];
         f.bandMults[band] = Scoring.BandMultCount[band];
         f.bandPoints[band] = Scoring.BandPoints[band];
-        for (int p = 1; p <= ProvinceCount; ++p) f.provinceWorked[band][p] = IsWorkedOnBand(ProvinceLetters[p], band);
     }
+    MarkProvinces(f);
     std::unordered_set<std::string> heard;
     for (int k = 1; k <= f.entries; ++k) {
         const QsoRecord& entry = LogEntry(k);
@@ -176,18 +197,19 @@ void CountBusiestMults(ReportFigures& f) {
         int entries = 0;
         unsigned bands = 0;
     };
-    std::map<std::string, Tally> tallies;
+    // A province and a prefix list's name of the same letter (G) are two.
+    std::map<std::pair<std::string, bool>, Tally> tallies;
     for (int k = 1; k <= f.entries; ++k) {
         const QsoRecord& entry = LogEntry(k);
         const std::string mult = MultOfEntry(entry);
         if (mult.empty()) continue;
-        Tally& tally = tallies[mult];
+        Tally& tally = tallies[{mult, IsHomeCall(entry.Call.view())}];
         ++tally.entries;
         const int band = BandIndexOf(entry.Band.view());
         if (ValidBand(band)) tally.bands |= 1U << band;
     }
-    for (const auto& [name, tally] : tallies)
-        f.topMults.push_back({name, tally.entries, std::popcount(tally.bands)});
+    for (const auto& [key, tally] : tallies)
+        f.topMults.push_back({key.first, key.second, tally.entries, std::popcount(tally.bands)});
     // Most entries first; equal counts in the order of their names.
     std::stable_sort(f.topMults.begin(), f.topMults.end(),
                      [](const ReportMult& a, const ReportMult& b) { return a.entries > b.entries; });

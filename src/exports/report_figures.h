@@ -43,9 +43,13 @@ struct ReportBreak {
 };
 struct ReportMult {
     std::string name;
+    bool province; // a home province, else a name of the prefix list (G is both)
     int entries;
     int bands;
 };
+// A province on a band: never logged there, logged and holding one of the
+// band's 16 multiplier places, or logged after they were full.
+enum class ProvinceMark { NotLogged, Counted, NotCounted };
 
 struct ReportFigures {
     int entries = 0;
@@ -61,7 +65,7 @@ struct ReportFigures {
     // column 0 no mode.
     int split[BandCount + 1][ModeCount + 1] = {};
     long splitPoints[BandCount + 1][ModeCount + 1] = {};
-    bool provinceWorked[BandCount + 1][ProvinceCount + 1] = {};
+    ProvinceMark provinces[BandCount + 1][ProvinceCount + 1] = {};
 
     int untimed = 0; // entries whose date or time cannot be read
     long first = NoMinute, last = NoMinute;

@@ -34,7 +34,8 @@ constexpr const char* Style =
     "th,td{padding:1px 8px;border-bottom:1px solid #ddd;text-align:right}"
     "th:first-child,td:first-child{text-align:left}tr.sum td,tr.sum th{border-top:2px solid #888;font-weight:700}"
     ".provinces td{text-align:center;padding:1px 5px;color:#767676}"
-    ".provinces td.w{background:#009e73;color:#fff;font-weight:700}"
+    ".provinces td.w{background:#00704f;color:#fff;font-weight:700}"
+    ".provinces td.n{background:#fff;color:#00583e;font-weight:700;outline:2px dashed #00704f;outline-offset:-3px}"
     "th{white-space:nowrap}"
     "@media (max-width:600px){body{font-size:13px}th,td{padding:1px 4px}.provinces td{padding:1px 2px}}"
     "@media print{body{font-size:9.5pt}main{max-width:none;padding:0}section{break-inside:avoid}}"
@@ -124,19 +125,29 @@ std::string BandTable(const ReportFigures& f) {
     return html + "</section>";
 }
 
+// Each province logged on a band shows; those that hold one of the band's
+// 16 multiplier places are filled, those logged after they were full are
+// outlined (their entries scored, their place taken by a later one).
 std::string ProvinceGrid(const ReportFigures& f) {
-    std::string html = "<section><h2>Provinces worked per band</h2><div class=\"wide\"><table class=\"provinces\">";
+    std::string html = "<section><h2>Provinces logged per band</h2><p>Filled: counted as a multiplier; outlined: "
+                       "logged, but not counted, for the band's 16 multiplier places were full; grey: not "
+                       "logged.</p><div class=\"wide\"><table class=\"provinces\">";
     for (int band = 1; band <= BandCount; ++band) {
         const std::string name = BandName(band);
         html += "<tr id=\"provinces-" + name.substr(0, name.size() - 2) + "\"><th>" + name + "</th>";
-        int worked = 0;
+        int counted = 0, logged = 0;
         for (int p = 1; p <= ProvinceCount; ++p) {
-            const bool w = f.provinceWorked[band][p];
-            worked += w;
-            html += std::string(w ? "<td class=\"w\" title=\"worked\">" : "<td title=\"not worked\">") +
+            const ProvinceMark mark = f.provinces[band][p];
+            counted += mark == ProvinceMark::Counted;
+            logged += mark != ProvinceMark::NotLogged;
+            html += std::string(mark == ProvinceMark::Counted      ? "<td class=\"w\" title=\"counted\">"
+                                : mark == ProvinceMark::NotCounted ? "<td class=\"n\" title=\"logged, not counted\">"
+                                                                   : "<td title=\"not logged\">") +
                     HtmlText(ProvinceLetters[p]) + "</td>";
         }
-        html += "<th>" + std::to_string(worked) + "/" + std::to_string(ProvinceCount) + "</th></tr>";
+        html += "<th>" + std::to_string(counted) + "/" + std::to_string(ProvinceCount) +
+                (logged > counted ? " (+" + std::to_string(logged - counted) + " not counted)" : std::string()) +
+                "</th></tr>";
     }
     return html + "</table></div></section>";
 }
@@ -191,9 +202,10 @@ std::string BreakTable(const ReportFigures& f) {
 std::string TopMults(const ReportFigures& f) {
     std::string html = "<section><h2>The " + std::to_string(TopMultCount) +
                        " multipliers with the most entries</h2><table id=\"topmults\"><thead><tr>"
-                       "<th>Multiplier</th><th>Entries</th><th>Bands</th></tr></thead><tbody>";
+                       "<th>Multiplier</th><th>Kind</th><th>Entries</th><th>Bands</th></tr></thead><tbody>";
     for (const ReportMult& m : f.topMults)
-        html += "<tr><td>" + HtmlText(m.name) + "</td>" + Num(m.entries) + Num(m.bands) + "</tr>";
+        html += "<tr><td>" + HtmlText(m.name) + "</td>" + Cell(m.province ? "province" : "prefix") + Num(m.entries) +
+                Num(m.bands) + "</tr>";
     html += "</tbody></table>";
     if (!f.prefixList)
         html += "<p>No prefix list (ZOVIDA.DAT) was found: only the provinces are named.</p>";

@@ -106,7 +106,7 @@ const Case Cases[] = {
       {"best60", "Best 60 minutes: 12:00\xE2\x80\x93" "13:00 UTC on 1 Jun 2024, 1 entry."},
       {"band-20", "20 m|1|1|0|0|1|1|1"}, {"band-total", "All|1|1|0|0|1|1|1"},
       {"hours", "Hour (UTC)|Entries|New mults|Mults/1 Jun 2024 12:00\xE2\x80\x93" "13:00|1|1|1"},
-      {"breaks", "None."}, {"topmults", "Multiplier|Entries|Bands/DL|1|1"}}},
+      {"breaks", "None."}, {"topmults", "Multiplier|Kind|Entries|Bands/DL|prefix|1|1"}}},
     // Both modes on two bands, a province worked twice on 80 m and once on
     // 40 m, a prefix worked again on 20 m (2 points, no multiplier).
     {"both modes",
@@ -119,7 +119,7 @@ const Case Cases[] = {
       {"band-80", "80 m|1|3|1|0|2|1|3"}, {"band-40", "40 m|0|0|1|3|1|1|3"},
       {"band-20", "20 m|1|2|1|2|2|1|4"}, {"band-total", "All|2|5|3|5|5|3|10"},
       {"provinces-80", "80 m|B|C|D|F|G|J|K|L|M|O|P|R|S|U|W|Z|1/16"},
-      {"topmults", "Multiplier|Entries|Bands/B|3|2/EA8|2|1"}}},
+      {"topmults", "Multiplier|Kind|Entries|Bands/B|province|3|2/EA8|prefix|2|1"}}},
     // G3ABC/P and G3ABC are one station, also on two bands; DL/G3ABC is
     // another (DLG3ABC).
     {"duplicates",
@@ -155,7 +155,7 @@ const Case Cases[] = {
       {"010624", "1310", "20 ", "DL5AA", "005", "C", "", 1},
       {"010624", "1359", "20 ", "DL6AA", "006", "C", "", 1}},
      {{"best60", "Best 60 minutes: 12:30\xE2\x80\x93" "13:30 UTC on 1 Jun 2024, 4 entries."},
-      {"topmults", "Multiplier|Entries|Bands/DL|6|1"}}},
+      {"topmults", "Multiplier|Kind|Entries|Bands/DL|prefix|6|1"}}},
     // A time the clock cannot have, and a day no month has: counted, scored,
     // left out of the charts and said so.
     {"unreadable times",
@@ -195,6 +195,35 @@ TEST_F(ReportTest, SixteenMultipliersABandAndTheChartsEndOnTheHeadsNumber) {
     const std::string hours = ById(page, "hours");
     EXPECT_EQ(hours.substr(hours.rfind('/')), "/13:00\xE2\x80\x93" "14:00|1|1|17") << hours;
     EXPECT_NE(page.find("<title>17 multipliers by 1 Jun 2024 13:00 UTC</title>"), std::string::npos);
+}
+
+// With the band's 16 places full of prefix names, a province logged takes
+// the last place, and the next one takes it from it: both are logged with
+// their points, only the last counts, and the grid shows both, apart.
+TEST_F(ReportTest, ProvincesLoggedAfterTheBandsPlacesWereFullShowApart) {
+    std::vector<Entry> log;
+    static std::string calls[16], mults[16];
+    for (int i = 0; i < 16; ++i) {
+        calls[i] = "DL" + std::to_string(i) + "AA";
+        mults[i] = "M" + std::to_string(i);
+        log.push_back({"010624", "1200", "20 ", calls[i].c_str(), "001", "C", mults[i].c_str(), 1});
+    }
+    log.push_back({"010624", "1300", "20 ", "SP9ABC", "B", "S", "B", 3});
+    log.push_back({"010624", "1301", "20 ", "SP9ABD", "C", "S", "C", 3});
+    const std::string page = PageOf(LogOf(log));
+    EXPECT_EQ(ById(page, "provinces-20"), "20 m|B|C|D|F|G|J|K|L|M|O|P|R|S|U|W|Z|1/16 (+1 not counted)");
+    const std::string row = page.substr(page.find("<tr id=\"provinces-20\">"));
+    EXPECT_EQ(row.find("<td class=\"n\" title=\"logged, not counted\">B</td>"), row.find("<td", 0)) << row;
+    EXPECT_NE(row.find("<td class=\"w\" title=\"counted\">C</td>"), std::string::npos);
+}
+
+// G3ABC brings the prefix list's G, SP9XYZ/G the province G: two
+// multipliers, two rows.
+TEST_F(ReportTest, AProvinceAndAPrefixOfTheSameLetterAreTwoMultipliers) {
+    const std::string page = PageOf(LogOf({{"010624", "1200", "20 ", "G3ABC", "001", "C", "G    ", 1},
+                                           {"010624", "1201", "20 ", "SP9XYZ/G", "G", "C", "G", 3}}));
+    EXPECT_EQ(ById(page, "mults"), "2");
+    EXPECT_EQ(ById(page, "topmults"), "Multiplier|Kind|Entries|Bands/G|prefix|1|1/G|province|1|1");
 }
 
 // The same contest opened in the logger shows the page's score on its
