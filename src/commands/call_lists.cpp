@@ -1,5 +1,5 @@
 // The partial check of the call being typed and the worked-before list,
-// both in the bottom panel (screen columns 1-61, rows 19-25).
+// both in the bottom panel.
 #include "commands/call_lists.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "console/log_window.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoring/known_calls.h"
@@ -25,7 +26,7 @@ constexpr int PageLines = 6;
 
 void OpenBottomPanel() {
     TextBackground(1);
-    Window(1, 19, 61, 25);
+    UseArea(BottomPanel);
     ClrScr();
     TextColor(15);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "commands/setup_form.h"
+#include "console/edit_line.h"
 #include "console/popup.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
@@ -47,13 +47,13 @@ void EditTimeAndDate(std::string time, std::string date, OnTimeEnter onTimeEnter
     TimeStep step = TimeStep::Time;
     while (step != TimeStep::Done) {
         if (step == TimeStep::Time) {
-            const int result = EditLine(9, 1, 5, time);
-            if (result == LineEnter) onTimeEnter(time);
-            step = result == LineEsc ? TimeStep::Done : TimeStep::Date;
+            const LineResult result = EditLine(9, 1, 5, time);
+            if (result == LineResult::Enter) onTimeEnter(time);
+            step = result == LineResult::Esc ? TimeStep::Done : TimeStep::Date;
         } else {
-            const int result = EditLine(9, 2, 7, date);
-            if (result == LineEnter) onDateEnter(date);
-            step = (result == LineArrowUp || result == LineArrowDown) ? TimeStep::Time : TimeStep::Done;
+            const LineResult result = EditLine(9, 2, 7, date);
+            if (result == LineResult::Enter) onDateEnter(date);
+            step = (result == LineResult::ArrowUp || result == LineResult::ArrowDown) ? TimeStep::Time : TimeStep::Done;
         }
     }
     ClosePopup();

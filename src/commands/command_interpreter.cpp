@@ -11,6 +11,7 @@
 #include "commands/quit.h"
 #include "console/edit_cursor.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "exports/adif.h"
 #include "exports/cabrillo.h"
 #include "log/contest_files.h"
@@ -24,13 +25,12 @@ CommandState Commands;
 
 namespace {
 
-// The result for the entry loop: 1 empties the call field, 2 puts "SP"
-// back while FIXSP is on; FixSpDependent is 2 or 1 by FixSpOn.
-constexpr int FixSpDependent = -1;
+// The screen column where the notes of the exports begin.
+constexpr int NoteColumn = 14;
 
 void BackToLogWindow() {
     TextBackground(2);
-    Window(2, 6, 60, 17);
+    UseArea(LogWindowArea);
 }
 
 void QsoChart(std::string_view text) {
@@ -58,7 +58,7 @@ void ToggleDbase(std::string_view) {
     StationParams.DbaseOn = !StationParams.DbaseOn;
     // Over the blank before the station call: it stays until the title
     // area is drawn again.
-    SelectArea(4, 15, 1, false);
+    SelectArea(4, 15, TitleArea, false);
     GotoXY(46, 4);
     WriteText(StationParams.DbaseOn ? "ON " : "OFF");
     BackToLogWindow();
@@ -73,7 +73,7 @@ int MultSortKey(std::string_view mult) {
 }
 
 void ListWorldMults(std::string_view) {
-    SelectArea(5, 15, 2, true);
+    SelectArea(5, 15, CommandListArea, true);
     struct Slot {
         int key;
         std::string text;
@@ -107,7 +107,7 @@ void ListWorldMults(std::string_view) {
 }
 
 void ListHomeMults(std::string_view) {
-    SelectArea(7, 15, 2, true);
+    SelectArea(7, 15, CommandListArea, true);
     WriteText("                MULTIPLIERS WKD/REMAINING");
     WriteLn();
     for (int band = 1; band <= BandCount; ++band) {
@@ -165,7 +165,7 @@ void PrintLog(std::string_view) {
 }
 
 void FreeMemory(std::string_view) {
-    Window(3, 25, 38, 25);
+    UseArea(MemoryLine);
     TextBackground(6);
     TextColor(15);
     ClrScr();
@@ -175,53 +175,61 @@ void FreeMemory(std::string_view) {
     BackToLogWindow();
 }
 
+// What a command word leaves in the call field: emptied; reset; or reset
+// while FIXSP is on and emptied otherwise, as FIXSP stands before the
+// command runs.
+enum class FieldAfter { Emptied, Reset, ResetWhileFixSp };
+
+CommandResult ResultFor(FieldAfter after) {
+    const bool reset = after == FieldAfter::Reset || (after == FieldAfter::ResetWhileFixSp && Commands.FixSpOn);
+    return reset ? CommandResult::FieldReset : CommandResult::FieldEmptied;
+}
+
 struct CommandWord {
     std::string_view word;
     bool prefix; // matches every text that begins with the word
-    int result;
+    FieldAfter after;
     void (*run)(std::string_view text);
 };
 
 const CommandWord CommandWords[] = {
-    {"QSO/", true, 1, QsoChart},
-    {"ADIF", false, 1, ExportAdif},
-    {"FIXSP", false, 2, ToggleFixSp},
-    {"QUIT", false, FixSpDependent, Quit},
-    {"TIME", false, FixSpDependent, SetTime},
-    {"DBASE", false, FixSpDependent, ToggleDbase},
-    {"MULTWW", false, 1, ListWorldMults},
-    {"MULTSP", false, FixSpDependent, ListHomeMults},
-    {"HELP", false, FixSpDependent, Help},
-    {"LIST", false, FixSpDependent, ListProvinces},
-    {"PRINTLOG", false, FixSpDependent, PrintLog},
-    {"MEM", false, FixSpDependent, FreeMemory},
+    {"QSO/", true, FieldAfter::Emptied, QsoChart},
+    {"ADIF", false, FieldAfter::Emptied, ExportAdif},
+    {"FIXSP", false, FieldAfter::Reset, ToggleFixSp},
+    {"QUIT", false, FieldAfter::ResetWhileFixSp, Quit},
+    {"TIME", false, FieldAfter::ResetWhileFixSp, SetTime},
+    {"DBASE", false, FieldAfter::ResetWhileFixSp, ToggleDbase},
+    {"MULTWW", false, FieldAfter::Emptied, ListWorldMults},
+    {"MULTSP", false, FieldAfter::ResetWhileFixSp, ListHomeMults},
+    {"HELP", false, FieldAfter::ResetWhileFixSp, Help},
+    {"LIST", false, FieldAfter::ResetWhileFixSp, ListProvinces},
+    {"PRINTLOG", false, FieldAfter::ResetWhileFixSp, PrintLog},
+    {"MEM", false, FieldAfter::ResetWhileFixSp, FreeMemory},
 };
 
 } // namespace
 
-void InterpretCommand(std::string_view text, int& result) {
-    result = 0;
+CommandResult InterpretCommand(std::string_view text) {
     for (const CommandWord& command : CommandWords) {
         const bool match = command.prefix ? text.substr(0, command.word.size()) == command.word : text == command.word;
         if (!match) continue;
-        // Set before the command runs: QUIT may end the program in it.
-        result = command.result != FixSpDependent ? command.result : Commands.FixSpOn ? 2 : 1;
+        const CommandResult result = ResultFor(command.after);
         command.run(text);
-        return;
+        return result;
     }
+    return CommandResult::NoCommand;
 }
 
-void SelectArea(int background, int foreground, int area, bool clear) {
+void SelectArea(int background, int foreground, const ScreenArea& area, bool clear) {
     TextBackground(background);
-    if (area == 2) Window(1, 19, 60, 25);
-    if (area == 1) Window(2, 1, 61, 4);
+    UseArea(area);
     if (clear) ClrScr();
     TextColor(foreground);
 }
 
 void ShowNote(int row, std::string_view text) {
     const std::string note = UpperText(text.substr(0, 35));
-    Window(14, row, 15 + static_cast<int>(note.size()), row);
+    UseArea({NoteColumn, row, NoteColumn + 1 + static_cast<int>(note.size()), row});
     TextBackground(5);
     TextColor(15);
     ClrScr();

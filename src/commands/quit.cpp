@@ -7,6 +7,7 @@
 #include "commands/clock.h"
 #include "console/log_window.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
@@ -21,10 +22,10 @@ void ConfirmQuit() {
     const int key = ReadKeyCode(); // an arrow is read whole: no stray scan code
     ClosePopup();
     if (key == 'y' || key == 'Y' || key == 13) SaveAndQuit();
-    Window(2, 6, 60, 17);
-    GotoXY(14, LogView.LogRow);
-    WriteText(std::string(14, ' '));
-    GotoXY(14, LogView.LogRow);
+    UseArea(LogWindowArea);
+    GotoXY(EntryLine::Call.column, LogView.LogRow);
+    WriteText(std::string(EntryLine::Call.width, ' '));
+    GotoXY(EntryLine::Call.column, LogView.LogRow);
 }
 
 void SaveAndQuit() {
@@ -33,7 +34,7 @@ void SaveAndQuit() {
     RemoveTickHandler();
     TextColor(7);
     TextAttrSet(Console.normAttr);
-    Window(1, 1, 80, 25);
+    UseArea(WholeScreen);
     ClrScr();
     WriteStationParams();
     // Written beside the old file and renamed over it: at every moment

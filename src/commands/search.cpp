@@ -8,6 +8,7 @@
 
 #include "console/log_window.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 
@@ -77,6 +78,6 @@ void JumpToQso() {
     if (!number || *number < 1 || *number >= Log.NextIndex) return;
     Log.CursorIndex = *number;
     LogView.LogRow = 1;
-    RedrawLogWindow(0);
-    GotoXY(14, 1);
+    RedrawLogWindow(LogRedraw::CursorAtTop);
+    GotoXY(EntryLine::Call.column, 1);
 }

@@ -1,25 +1,22 @@
 // The full-screen form that asks for the station parameters of a new
-// contest, and the two input widgets it is built from: the line input
-// (also used by the time dialogs) and the choice list.
+// contest, built from the line input and the choice list.
 #include "commands/setup_form.h"
 
-#include "console/file_chooser.h"
+#include <string>
+
+#include "console/choose_item.h"
+#include "console/edit_line.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/contest_files.h"
 #include "log/qso_record.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
 
-LineInputState LineInput;
-
 namespace {
 
-constexpr int KeyEnter = 13, KeyEsc = 27, KeyTab = 9, KeyBackspace = 8, KeyCtrlEnter = 10;
-constexpr int ScanUp = 0x48, ScanDown = 0x50, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDel = 0x53;
-
-bool Typeable(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '/' || c == '.' || c == '-' || c == ' ';
-}
+constexpr int KeyEsc = 27, KeyCtrlEnter = 10;
+constexpr int ScanUp = 0x48, ScanDown = 0x50;
 
 void WriteAt(int column, int row, const std::string& text) {
     GotoXY(column, row);
@@ -60,12 +57,13 @@ enum class FormStep { Call, Mode, Operator, Home, Portable, Class, Confirm, Acce
 // arrow goes back, Esc abandons the form, Tab stays.
 FormStep AddressStep(int row, std::string& text, FormStep here, FormStep back, FormStep next) {
     switch (EditLine(26, row, 35, text)) {
-    case LineEnter:
-    case LineArrowDown: return next;
-    case LineArrowUp: return back;
-    case LineEsc: AbortProgram();
-    default: return here;
+    case LineResult::Enter:
+    case LineResult::ArrowDown: return next;
+    case LineResult::ArrowUp: return back;
+    case LineResult::Esc: AbortProgram();
+    case LineResult::Tab: break;
     }
+    return here;
 }
 
 FormStep ConfirmStep() {
@@ -99,7 +97,7 @@ void DrawSetupFrame() {
 }
 
 void RunSetupForm() {
-    Window(1, 1, 80, 25);
+    UseArea(WholeScreen);
     ClrScr();
     DrawSetupFrame();
     TextColor(15);
@@ -117,13 +115,13 @@ void RunSetupForm() {
         switch (step) {
         case FormStep::Call:
             switch (EditLine(26, 5, 14, StationParams.StationCall)) {
-            case LineEnter:
-            case LineTab:
-            case LineArrowDown:
+            case LineResult::Enter:
+            case LineResult::Tab:
+            case LineResult::ArrowDown:
                 if (!StationParams.StationCall.empty()) step = FormStep::Mode;
                 break;
-            case LineEsc: AbortProgram();
-            default: break;
+            case LineResult::Esc: AbortProgram();
+            case LineResult::ArrowUp: break;
             }
             break;
         case FormStep::Mode:
@@ -159,90 +157,3 @@ void AbortProgram() {
     WriteText("Program aborted by user...");
     DosExit(0);
 }
-
-int EditLine(int column, int row, int maxLength, std::string& text) {
-    int result = 255;
-    LineInput.LinePos = 1;
-    GotoXY(column, row);
-    WriteText(text.empty() ? std::string(maxLength, ' ') : text);
-    GotoXY(column, row);
-    while (result > LineEsc) {
-        int key = ReadKey();
-        if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-        const std::size_t pos = LineInput.LinePos - 1; // 0-based
-        if (key == KeyEnter) {
-            result = LineEnter;
-        } else if (key == KeyEsc) {
-            result = LineEsc;
-        } else if (key == KeyTab) {
-            result = LineTab;
-        } else if (Typeable(static_cast<char>(key))) {
-            if (text.size() >= static_cast<std::size_t>(maxLength)) continue;
-            LineInput.LineChanged = true;
-            // Typing overwrites: the character under the cursor gives way.
-            if (pos < text.size()) text.erase(pos, 1);
-            text.insert(std::min(pos, text.size()), 1, static_cast<char>(key));
-            WriteAt(column, row, text);
-            GotoXY(column + LineInput.LinePos, row);
-            ++LineInput.LinePos;
-        } else if (key == KeyBackspace) {
-            // Always the last character, wherever the cursor stands.
-            if (!text.empty()) text.pop_back();
-            WriteAt(column, row, std::string(maxLength, ' '));
-            LineInput.LinePos = static_cast<int>(text.size()) + 1;
-            WriteAt(column, row, text);
-        } else if (key == 0) {
-            switch (ReadKey()) {
-            case ScanDel:
-                if (pos < text.size()) text.erase(pos, 1);
-                WriteAt(column, row, text + " ");
-                GotoXY(column + LineInput.LinePos - 1, row);
-                break;
-            case ScanLeft:
-                if (LineInput.LinePos > 1) --LineInput.LinePos;
-                GotoXY(column + LineInput.LinePos - 1, row);
-                break;
-            case ScanRight:
-                if (LineInput.LinePos < maxLength) ++LineInput.LinePos;
-                GotoXY(column + LineInput.LinePos - 1, row);
-                break;
-            case ScanUp: result = LineArrowUp; break;
-            case ScanDown: result = LineArrowDown; break;
-            default: break;
-            }
-        }
-    }
-    return result;
-}
-
-int ChooseItem(int x1, int y1, int x2, int y2, int initial, int mask, const std::string& hotkeys) {
-    HideCursor();
-    const int last = y2 - y1;
-    const int start = initial < 0 ? 0 : initial;
-    const auto toggleBar = [&](int row) { HighlightBar(x1, y1 + row, x2 - x1, static_cast<uint8_t>(mask)); };
-    int selection = start;
-    toggleBar(selection);
-    int key;
-    do {
-        key = ReadKeyCode();
-        if (key < 256) {
-            const int p = UpCasePos(hotkeys, static_cast<char>(key));
-            if (p > 0) {
-                toggleBar(selection);
-                selection = p - 1;
-                toggleBar(selection);
-            }
-        } else {
-            toggleBar(selection);
-            if (key == ScanUp * 256 && selection > 0) --selection;
-            if (key == ScanDown * 256 && selection < last) ++selection;
-            toggleBar(selection);
-        }
-    } while (key != KeyEnter && key != KeyEsc);
-    toggleBar(selection);
-    ShowCursor();
-    // Esc gives back the initial row, never aborts.
-    return key == KeyEsc ? start : selection;
-}
-
-void ResetLineInput() { LineInput = LineInputState{}; }

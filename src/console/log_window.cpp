@@ -6,6 +6,7 @@
 
 #include "console/edit_cursor.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 
@@ -13,8 +14,9 @@ LogWindowState LogView;
 
 namespace {
 
-constexpr int WindowRows = 12;
 constexpr int PageSteps = 12;
+// Every column an entry's fields use, from the band to column 58.
+constexpr FieldPlace AllFields{EntryLine::Band.column, 58 - EntryLine::Band.column};
 
 // One entry up; the window is redrawn only when the cursor would leave it.
 void StepUp() {
@@ -22,15 +24,15 @@ void StepUp() {
     if (LogView.LogRow > 1)
         --LogView.LogRow;
     else
-        RedrawLogWindow(0);
+        RedrawLogWindow(LogRedraw::CursorAtTop);
 }
 
 void StepDown() {
     ++Log.CursorIndex;
-    if (LogView.LogRow < WindowRows)
+    if (LogView.LogRow < LogWindowRows)
         ++LogView.LogRow;
     else
-        RedrawLogWindow(1);
+        RedrawLogWindow(LogRedraw::CursorAtBottom);
 }
 
 constexpr int SlowStepMs = 33;
@@ -40,7 +42,7 @@ constexpr int SlowSteps = 90; // three seconds of slow steps
 // Shows the step just made, the cursor on the entry's call, and waits the
 // pause after it; true when a key came meanwhile.
 bool PausedForKey(int steps) {
-    GotoXY(14, LogView.LogRow);
+    GotoXY(EntryLine::Call.column, LogView.LogRow);
     Delay(steps <= SlowSteps ? SlowStepMs : FastStepMs);
     return KeyPressed();
 }
@@ -54,47 +56,47 @@ bool OutsideLog(int index) {
 } // namespace
 
 void MakeLogWindowCurrent() {
-    Window(2, 6, 60, 17);
+    UseArea(LogWindowArea);
     TextBackground(2);
     TextColor(15);
 }
 
-void ShowField(int column, int row, int width, std::string_view text) {
-    GotoXY(column, row);
-    WriteText(std::string(width + 1, ' '));
-    GotoXY(column, row);
+void ShowField(const FieldPlace& field, int row, std::string_view text) {
+    GotoXY(field.column, row);
+    WriteText(std::string(field.width + 1, ' '));
+    GotoXY(field.column, row);
     WriteText(text);
 }
 
 void DrawEntryRow(int index, int row) {
     if (OutsideLog(index)) {
-        // Blank every column the fields use (5..58), but not the window's
-        // last column: a character there would scroll the window on row 12.
-        ShowField(5, row, 53, "");
+        // Blank every column the fields use, but not the window's last
+        // column: a character there would scroll the window on its last row.
+        ShowField(AllFields, row, "");
         return;
     }
     const QsoRecord& entry = LogEntry(index);
-    ShowField(5, row, 3, entry.Band.view());
-    ShowField(9, row, 4, entry.Utc.view());
-    ShowField(14, row, 14, entry.Call.view());
-    ShowField(29, row, 14, entry.Call2.view());
+    ShowField(EntryLine::Band, row, entry.Band.view());
+    ShowField(EntryLine::Utc, row, entry.Utc.view());
+    ShowField(EntryLine::Call, row, entry.Call.view());
+    ShowField(EntryLine::Call2, row, entry.Call2.view());
     // Blanked up to the mode column: a stored exchange has up to four
     // characters, and one being typed five.
-    ShowField(44, row, 4, entry.Ctrl.view());
-    ShowField(49, row, 1, entry.Mode.view());
-    GotoXY(51, row);
+    ShowField(EntryLine::Ctrl, row, entry.Ctrl.view());
+    ShowField(EntryLine::Mode, row, entry.Mode.view());
+    GotoXY(EntryLine::Points.column, row);
     WriteNum(entry.Points);
-    ShowField(53, row, 2, entry.Mult.view());
+    ShowField(EntryLine::Mult, row, entry.Mult.view());
 }
 
 // LoadLog leaves the number of loaded entries in CursorIndex.
 void ShowLastEntries() {
     const int loaded = Log.CursorIndex;
     int row = 1;
-    const int first = loaded > WindowRows - 1 ? loaded - (WindowRows - 1) : 1;
+    const int first = loaded > LogWindowRows - 1 ? loaded - (LogWindowRows - 1) : 1;
     for (int index = first; index <= loaded + 1; ++index) {
         DrawEntryRow(index, row);
-        if (row < WindowRows)
+        if (row < LogWindowRows)
             ++row;
         else
             WriteLn(); // on the last row: the window moves up by one row
@@ -104,10 +106,10 @@ void ShowLastEntries() {
     Log.CursorIndex = Log.NextIndex;
 }
 
-void RedrawLogWindow(int direction) {
+void RedrawLogWindow(LogRedraw from) {
     HideCursor();
-    const int first = direction == 0 ? Log.CursorIndex : Log.CursorIndex - (WindowRows - 1);
-    for (int row = 1; row <= WindowRows; ++row) DrawEntryRow(first + row - 1, row);
+    const int first = from == LogRedraw::CursorAtTop ? Log.CursorIndex : Log.CursorIndex - (LogWindowRows - 1);
+    for (int row = 1; row <= LogWindowRows; ++row) DrawEntryRow(first + row - 1, row);
     SetEditCursor();
 }
 
@@ -149,19 +151,19 @@ void ScrollToLogEnd() {
 
 // With no more than a window's worth of entries both ends are in sight.
 void JumpToLogStart() {
-    if (Log.NextIndex <= WindowRows - 1) return;
+    if (Log.NextIndex <= LogWindowRows - 1) return;
     Log.CursorIndex = 1;
     LogView.LogRow = 1;
-    RedrawLogWindow(0);
-    GotoXY(14, 1);
+    RedrawLogWindow(LogRedraw::CursorAtTop);
+    GotoXY(EntryLine::Call.column, 1);
 }
 
 void JumpToLogEnd() {
-    if (Log.NextIndex <= WindowRows - 1) return;
+    if (Log.NextIndex <= LogWindowRows - 1) return;
     Log.CursorIndex = Log.NextIndex;
-    LogView.LogRow = WindowRows;
-    RedrawLogWindow(1);
-    GotoXY(14, WindowRows);
+    LogView.LogRow = LogWindowRows;
+    RedrawLogWindow(LogRedraw::CursorAtBottom);
+    GotoXY(EntryLine::Call.column, LogWindowRows);
 }
 
 void ResetLogWindowState() { LogView = LogWindowState{}; }

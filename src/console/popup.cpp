@@ -33,7 +33,7 @@ void InitPopups() {
 // screen and widened to one inside cell, so that the frame always closes.
 void OpenPopup(int x1, int y1, int x2, int y2, std::string_view title, uint8_t titleAttr, uint8_t frameAttr) {
     title = title.substr(0, MaxTitleLength);
-    RedrawTopFrame(false);
+    RedrawTopFrame(FrameLook::Inactive);
     auto* popup = new PopupWindow;
     popup->previous = TopPopup;
     popup->x1 = std::clamp(x1, 1, ScreenColumns - 2);
@@ -59,12 +59,12 @@ void ClosePopup() {
     RestoreWindowState(popup->saved);
     TopPopup = popup->previous;
     delete popup;
-    RedrawTopFrame(true);
+    RedrawTopFrame(FrameLook::Active);
 }
 
-void RedrawTopFrame(bool active) {
+void RedrawTopFrame(FrameLook look) {
     if (!TopPopup) return;
-    if (active)
+    if (look == FrameLook::Active)
         DrawPopupFrame(*TopPopup, DoubleFrame, TopPopup->titleAttr);
     else
         DrawPopupFrame(*TopPopup, SingleFrame, TopPopup->frameAttr);

@@ -34,7 +34,10 @@ void DrawDoubleFrame(int x1, int y1, int x2, int y2, int colour);
 void InitPopups(); // empties the stack (start-up)
 void OpenPopup(int x1, int y1, int x2, int y2, std::string_view title, uint8_t titleAttr, uint8_t frameAttr);
 void ClosePopup();
-void RedrawTopFrame(bool active);
+// The top pop-up's frame: double while it is the one in use, single while
+// another is open over it.
+enum class FrameLook { Active, Inactive };
+void RedrawTopFrame(FrameLook look);
 
 void WriteTextAt(int x, int y, std::string_view text, uint8_t attr);
 void WriteCharsAt(int x, int y, int count, char c, uint8_t attr);

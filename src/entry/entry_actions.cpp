@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/log_window.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "platform/scan_codes.h"
@@ -41,13 +42,13 @@ void ShowProvinceHint(std::string_view text) {
     const std::string_view letter = text.substr(0, 1);
     const int x = WhereX();
     const int y = WhereY();
-    Window(1, 19, 61, 25);
+    UseArea(BottomPanel);
     for (int band = 1; band <= BandCount; ++band)
         if (!ProvinceWorkedOnBand(letter, band)) {
             GotoXY(4, band + 1);
             WriteChar('*');
         }
-    Window(2, 6, 60, 17);
+    UseArea(LogWindowArea);
     GotoXY(x, y);
 }
 
@@ -61,12 +62,12 @@ void WipeEntry() {
     entry.Mult = "";
     entry.Points = 0;
     const int row = LogView.LogRow;
-    GotoXY(44, row);
-    WriteText("    ");
-    GotoXY(51, row);
+    GotoXY(EntryLine::Ctrl.column, row);
+    WriteText(std::string(EntryLine::Ctrl.width, ' '));
+    GotoXY(EntryLine::Points.column, row);
     WriteChar('0');
-    GotoXY(29, row);
-    WriteText(std::string(14, ' '));
+    GotoXY(EntryLine::Call2.column, row);
+    WriteText(std::string(EntryLine::Call2.width, ' '));
 }
 
 // Alt-F1 steps up towards 10 m, Alt-F2 down towards 160 m, round at both ends.
@@ -106,8 +107,8 @@ void FollowReceiver() {
     QsoRecord& entry = LogEntry(Log.CursorIndex);
     entry.Band = BandLabels[Log.CurrentBand];
     entry.Mode = ModeLetters[Log.CurrentMode];
-    GotoXY(5, LogView.LogRow);
+    GotoXY(EntryLine::Band.column, LogView.LogRow);
     WriteText(entry.Band.str() + " ");
-    GotoXY(49, LogView.LogRow);
+    GotoXY(EntryLine::Mode.column, LogView.LogRow);
     WriteText(entry.Mode.view());
 }

@@ -11,6 +11,7 @@
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
 #include "console/log_window.h"
+#include "console/screen_areas.h"
 #include "entry/entry_actions.h"
 #include "entry/field_editor.h"
 #include "log/log_table.h"
@@ -28,13 +29,13 @@ const char* const LogFullWarning = " log full - Alt-X to quit";
 QsoRecord& Entry() { return LogEntry(Log.CursorIndex); }
 int Row() { return LogView.LogRow; }
 
-void WriteAt(int column, std::string_view text) {
-    GotoXY(column, Row());
+void WriteAt(const FieldPlace& field, std::string_view text) {
+    GotoXY(field.column, Row());
     WriteText(text);
 }
 
-void WritePointsAt51() {
-    GotoXY(51, Row());
+void WritePoints() {
+    GotoXY(EntryLine::Points.column, Row());
     WriteNum(Entry().Points);
 }
 
@@ -48,48 +49,48 @@ void TakeCurrentBandAndMode() {
 Step ShowEntryLine() {
     TakeCurrentBandAndMode();
     const QsoRecord& entry = Entry();
-    WriteAt(5, entry.Band.str() + " ");
-    WriteAt(9, entry.Utc.view());
-    WriteAt(49, entry.Mode.view());
-    WriteAt(44, entry.Ctrl.str() + " ");
-    WritePointsAt51();
+    WriteAt(EntryLine::Band, entry.Band.str() + " ");
+    WriteAt(EntryLine::Utc, entry.Utc.view());
+    WriteAt(EntryLine::Mode, entry.Mode.view());
+    WriteAt(EntryLine::Ctrl, entry.Ctrl.str() + " ");
+    WritePoints();
     WriteText(" ");
-    WriteAt(53, entry.Mult.str() + " ");
+    WriteAt(EntryLine::Mult, entry.Mult.str() + " ");
     return Step::EditCall;
 }
 
 Step EditCallStep() {
-    const int result = EditField(14, Row(), 14, Entry().Call);
+    const EditResult result = EditField(EntryLine::Call, Row(), Entry().Call);
     // The cursor may stand on another entry now: everything below is of
     // the entry under it.
-    WriteAt(14, Entry().Call.view());
+    WriteAt(EntryLine::Call, Entry().Call.view());
     switch (result) {
-    case EditEnter:
-    case EditTab:
-    case EditSpace: {
+    case EditResult::Enter:
+    case EditResult::Tab:
+    case EditResult::Space: {
         if (Entry().Call.empty()) return Step::EditCtrl;
-        int command = 0;
-        InterpretCommand(Entry().Call.view(), command);
-        WriteAt(49, Entry().Mode.view());
-        if (command == 1) {
+        const CommandResult command = InterpretCommand(Entry().Call.view());
+        WriteAt(EntryLine::Mode, Entry().Mode.view());
+        switch (command) {
+        case CommandResult::FieldEmptied:
             Entry().Call = "";
             return Step::ShowEntryLine;
-        }
-        if (command == 2) {
+        case CommandResult::FieldReset:
             Entry().Call = Commands.FixSpOn ? "SP" : "";
             return Step::ShowEntryLine;
+        case CommandResult::NoCommand: break;
         }
         RequireDigit(Entry().Call.view());
         TakeCurrentBandAndMode();
         Scoring.CallIsDupe = CheckDupeCall(Entry().Call.view());
         if (Scoring.CallIsDupe) Entry().Points = 0;
-        WritePointsAt51();
+        WritePoints();
         return Step::EditCall2;
     }
-    case EditWorkedBefore:
+    case EditResult::WorkedBefore:
         WorkedBeforeList(Entry().Call.view());
         return Step::ShowEntryLine;
-    case EditQuit:
+    case EditResult::Quit:
         ConfirmQuit();
         return Step::ShowEntryLine;
     default:
@@ -99,23 +100,23 @@ Step EditCallStep() {
 
 // The partner's call is never a command word.
 Step EditCall2Step() {
-    const int result = EditField(29, Row(), 14, Entry().Call2);
-    WriteAt(29, Entry().Call2.view());
+    const EditResult result = EditField(EntryLine::Call2, Row(), Entry().Call2);
+    WriteAt(EntryLine::Call2, Entry().Call2.view());
     switch (result) {
-    case EditEnter:
-    case EditTab:
-    case EditSpace:
+    case EditResult::Enter:
+    case EditResult::Tab:
+    case EditResult::Space:
         if (Entry().Call2.empty()) return Step::EditCtrl;
-        WriteAt(49, Entry().Mode.view());
+        WriteAt(EntryLine::Mode, Entry().Mode.view());
         RequireDigit(Entry().Call2.view());
         TakeCurrentBandAndMode();
         Scoring.Call2IsDupe = CheckDupeCall2(Entry().Call2.view());
         if (Scoring.Call2IsDupe) Entry().Points = 0;
         return Step::EditCtrl;
-    case EditWorkedBefore:
+    case EditResult::WorkedBefore:
         WorkedBeforeList(Entry().Call2.view());
         return Step::EditCall2;
-    case EditQuit:
+    case EditResult::Quit:
         ConfirmQuit();
         return Step::EditCall2;
     default:
@@ -125,10 +126,10 @@ Step EditCall2Step() {
 
 Step EditCtrlStep() {
     Editor.CursorPos = static_cast<int>(Entry().Ctrl.size()) + 1;
-    const int result = EditCtrlField(44, Row(), 4, Entry().Ctrl);
-    WriteAt(44, Entry().Ctrl.view());
+    const EditResult result = EditCtrlField(EntryLine::Ctrl, Row(), Entry().Ctrl);
+    WriteAt(EntryLine::Ctrl, Entry().Ctrl.view());
     switch (result) {
-    case EditEnter:
+    case EditResult::Enter:
         if (Entry().Call.empty()) return Step::ShowEntryLine;
         if (IsHomeCall(Entry().Call.view())) {
             if (!IsProvinceLetter(Entry().Ctrl.view())) {
@@ -137,7 +138,7 @@ Step EditCtrlStep() {
             }
         } else {
             Entry().Ctrl = PadSerial(Entry().Ctrl.view());
-            WriteAt(44, Entry().Ctrl.view());
+            WriteAt(EntryLine::Ctrl, Entry().Ctrl.view());
         }
         if (OnNewEntry() && LogIsFull()) {
             ShowLogWarning(LogFullWarning);
@@ -150,13 +151,13 @@ Step EditCtrlStep() {
             Entry().Date = CurrentDateText();
             Entry().Band = BandLabels[Log.CurrentBand];
             Entry().Mode = ModeLetters[Log.CurrentMode];
-            WriteAt(9, Entry().Utc.view());
+            WriteAt(EntryLine::Utc, Entry().Utc.view());
         }
         return Step::CompleteEntry;
-    case EditSpace:
-    case EditWiped:
+    case EditResult::Space:
+    case EditResult::Wiped:
         return Step::ShowEntryLine;
-    case EditQuit:
+    case EditResult::Quit:
         ConfirmQuit();
         return Step::EditCtrl;
     default:
@@ -166,14 +167,14 @@ Step EditCtrlStep() {
 
 Step CompleteEntry() {
     const bool isNew = OnNewEntry();
-    WriteAt(49, Entry().Mode.view());
-    GotoXY(53, Row());
+    WriteAt(EntryLine::Mode, Entry().Mode.view());
+    GotoXY(EntryLine::Mult.column, Row());
     if (isNew)
         ScoreNewEntry(Log.CursorIndex);
     else
         RescoreAfterEdit(Log.CursorIndex);
-    WritePointsAt51();
-    WriteLn(); // on row 12 the window moves up one row
+    WritePoints();
+    WriteLn(); // on the last row the window moves up one row
     SaveEntry(Log.CursorIndex);
     if (isNew) {
         ++Scoring.ModeQsoCount[Log.CurrentMode];
@@ -181,7 +182,7 @@ Step CompleteEntry() {
     }
     ShowStatistics(Log.NextIndex - 1);
     ++Log.CursorIndex;
-    LogView.LogRow = std::min(LogView.LogRow + 1, 12);
+    LogView.LogRow = std::min(LogView.LogRow + 1, LogWindowRows);
     Scoring.CallIsDupe = false;
     Scoring.Call2IsDupe = false;
     return Step::ShowEntryLine;
@@ -203,12 +204,12 @@ void RunEntryLoop() {
 }
 
 void ShowLogWarning(std::string_view text) {
-    Window(20, 22, 45, 22);
+    UseArea(WarningLine);
     TextBackground(5);
     TextColor(15);
     ClrScr();
     // One character short of the window's width, so that it never scrolls.
-    WriteText(text.substr(0, 25));
+    WriteText(text.substr(0, WarningLine.x2 - WarningLine.x1));
     Beep();
     MakeLogWindowCurrent();
 }

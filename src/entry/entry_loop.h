@@ -7,8 +7,8 @@
 // The entry loop: ShowEntryLine, the three field steps and CompleteEntry,
 // over and over; the program ends inside it, in the quit dialog.
 [[noreturn]] void RunEntryLoop();
-// A one-line warning in the digit-warning place (screen columns 20-45 of
-// row 22) with a beep; the band/mode panel's next redraw removes it.
+// A one-line warning in the WarningLine with a beep; the band/mode panel's
+// next redraw removes it.
 void ShowLogWarning(std::string_view text);
 // The warning that a call has no digit (it stays in the log as typed).
 void RequireDigit(std::string_view call);

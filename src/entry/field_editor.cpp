@@ -4,6 +4,7 @@
 #include "entry/field_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "commands/call_lists.h"
@@ -25,85 +26,90 @@ namespace {
 
 constexpr int KeyEnter = 13, KeyTab = 9, KeyBackspace = 8, KeySpace = 32;
 
+// What a key comes to: the editor's result, or nothing while the editing
+// goes on.
+using KeyOutcome = std::optional<EditResult>;
+constexpr KeyOutcome GoOn = std::nullopt;
+
 // The moves towards entry 1 need an entry above, those towards the new
 // entry one below; where there is none the key does nothing.
-template <void (*Move)(), int Result>
-int MoveUp(int) {
-    if (Log.CursorIndex <= 1) return EditPending;
+template <void (*Move)(), EditResult Result>
+KeyOutcome MoveUp(int) {
+    if (Log.CursorIndex <= 1) return GoOn;
     Move();
     return Result;
 }
 
-template <void (*Move)(), int Result>
-int MoveDown(int) {
-    if (Log.CursorIndex >= Log.NextIndex) return EditPending;
+template <void (*Move)(), EditResult Result>
+KeyOutcome MoveDown(int) {
+    if (Log.CursorIndex >= Log.NextIndex) return GoOn;
     Move();
     return Result;
 }
 
-// A feature that always ends the editing with EditFeatureDone.
+// A feature that always ends the editing with FeatureDone.
 template <void (*Run)()>
-int Done(int) {
+KeyOutcome Done(int) {
     Run();
-    return EditFeatureDone;
+    return EditResult::FeatureDone;
 }
 
-int Wipe(int) {
-    if (!OnNewEntry()) return EditPending;
+KeyOutcome Wipe(int) {
+    if (!OnNewEntry()) return GoOn;
     WipeEntry();
-    return EditWiped;
+    return EditResult::Wiped;
 }
 
-int Help(int) {
+KeyOutcome Help(int) {
     ShowHelp();
     TextBackground(2);
-    return EditFeatureDone;
+    return EditResult::FeatureDone;
 }
 
-int Quit(int) { return EditQuit; }
+KeyOutcome Quit(int) { return EditResult::Quit; }
 
-int WorkedBefore(int) { return EditWorkedBefore; }
+KeyOutcome WorkedBefore(int) { return EditResult::WorkedBefore; }
 
-int EditTime(int) {
-    if (OnNewEntry()) return EditPending;
+KeyOutcome EditTime(int) {
+    if (OnNewEntry()) return GoOn;
     EditQsoTime();
     TextBackground(2);
-    return EditFeatureDone;
+    return EditResult::FeatureDone;
 }
 
-int SwitchBand(int scan) {
+KeyOutcome SwitchBand(int scan) {
     ChangeBand(scan);
-    return EditPageOrBand;
+    return EditResult::PageOrBand;
 }
 
-int SwitchMode(int scan) {
+KeyOutcome SwitchMode(int scan) {
     ChangeMode(scan);
-    return EditPageOrBand;
+    return EditResult::PageOrBand;
 }
 
-int RunSaver(int) {
+KeyOutcome RunSaver(int) {
     // Time in front of the saver is no work time.
     Clock.WorkTimerOn = false;
     ScreenSaver(std::string("RIDEV(SWL) ver ") + VersionText + "  op." + StationParams.StationCall);
     Clock.WorkTimerOn = true;
     TextBackground(2);
     TextColor(15);
-    return EditPending;
+    return GoOn;
 }
 
-// A feature key: runs and gives the EditResult, or EditPending when the
+// A feature key: runs and gives the editor's result, or nothing when the
 // editing goes on.
 struct FeatureKey {
     int scan;
-    int (*run)(int scan);
+    KeyOutcome (*run)(int scan);
 };
 
 // The feature keys that act alike in both fields.
 const FeatureKey SharedKeys[] = {
-    {ScanUp, MoveUp<LineUp, EditFeatureDone>},
-    {ScanDown, MoveDown<LineDown, EditFeatureDone>},
-    {ScanCtrlHome, MoveUp<ScrollToLogStart, EditFeatureDone>},
-    {ScanCtrlEnd, MoveDown<ScrollToLogEnd, EditFeatureDone>},
+    {ScanUp, MoveUp<LineUp, EditResult::FeatureDone>},
+    {ScanDown, MoveDown<LineDown, EditResult::FeatureDone>},
+    {ScanCtrlHome, MoveUp<ScrollToLogStart, EditResult::FeatureDone>},
+    {ScanCtrlEnd, MoveDown<ScrollToLogEnd, EditResult::FeatureDone>},
     {ScanAltH, Help},
     {ScanAltX, Quit},
     {ScanAltW, Wipe},
@@ -112,8 +118,8 @@ const FeatureKey SharedKeys[] = {
 };
 
 const FeatureKey CallFieldKeys[] = {
-    {ScanPgUp, MoveUp<PageUp, EditPageOrBand>},
-    {ScanPgDn, MoveDown<PageDown, EditPageOrBand>},
+    {ScanPgUp, MoveUp<PageUp, EditResult::PageOrBand>},
+    {ScanPgDn, MoveDown<PageDown, EditResult::PageOrBand>},
     {ScanAltB, Done<JumpToLogStart>},
     {ScanAltE, Done<JumpToLogEnd>},
     {ScanAlt1, Done<JumpToQso>},
@@ -131,8 +137,8 @@ const FeatureKey CallFieldKeys[] = {
 // In the control field the page keys too report only that the cursor may
 // have moved; the call field's other feature keys do nothing here.
 const FeatureKey CtrlFieldKeys[] = {
-    {ScanPgUp, MoveUp<PageUp, EditFeatureDone>},
-    {ScanPgDn, MoveDown<PageDown, EditFeatureDone>},
+    {ScanPgUp, MoveUp<PageUp, EditResult::FeatureDone>},
+    {ScanPgDn, MoveDown<PageDown, EditResult::FeatureDone>},
 };
 
 template <std::size_t K>
@@ -143,10 +149,10 @@ const FeatureKey* FindKey(const FeatureKey (&keys)[K], int scan) {
 }
 
 template <std::size_t K>
-int RunFeatureKey(const FeatureKey (&fieldKeys)[K], int scan) {
+KeyOutcome RunFeatureKey(const FeatureKey (&fieldKeys)[K], int scan) {
     const FeatureKey* key = FindKey(fieldKeys, scan);
     if (key == nullptr) key = FindKey(SharedKeys, scan);
-    return key != nullptr ? key->run(scan) : EditPending; // any other key is ignored
+    return key != nullptr ? key->run(scan) : GoOn; // any other key is ignored
 }
 
 bool IsDigitOrLetter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
@@ -241,29 +247,29 @@ EditKey ReadEditKey() {
 
 // The receiver changes what new entries get; the editing goes on where it was.
 template <int N>
-int ReceiverChange(const Field<N>& field) {
+KeyOutcome ReceiverChange(const Field<N>& field) {
     FollowReceiver();
     PlaceCursor(field);
-    return EditPending;
+    return GoOn;
 }
 
 // Enter, Tab and Space end either editor with the same result.
-int EndingResult(char c) {
+KeyOutcome EndingResult(char c) {
     switch (c) {
-    case KeyEnter: return EditEnter;
-    case KeyTab: return EditTab;
-    case KeySpace: return EditSpace;
-    default: return EditPending;
+    case KeyEnter: return EditResult::Enter;
+    case KeyTab: return EditResult::Tab;
+    case KeySpace: return EditResult::Space;
+    default: return GoOn;
     }
 }
 
-// One key of the call field; the result, or EditPending to go on.
-int CallFieldKey(const Field<14>& field) {
+// One key of the call field; the result, or nothing to go on.
+KeyOutcome CallFieldKey(const Field<14>& field) {
     const EditKey key = ReadEditKey();
     if (key.receiver) return ReceiverChange(field);
     if (!key.extended) {
         const char c = static_cast<char>(key.code);
-        if (const int ending = EndingResult(c); ending != EditPending) return ending;
+        if (const KeyOutcome ending = EndingResult(c)) return ending;
         if (IsDigitOrLetter(c) || c == '/') {
             if (static_cast<int>(field.text.size()) < field.width) {
                 Editor.FieldChanged = true;
@@ -273,65 +279,65 @@ int CallFieldKey(const Field<14>& field) {
             Editor.FieldChanged = true;
             DeleteLast(field);
         }
-        return EditPending;
+        return GoOn;
     }
     const int length = static_cast<int>(field.text.size());
     switch (key.code) {
     case ScanDel:
         Editor.FieldChanged = true;
         DeleteUnderCursor(field);
-        return EditPending;
+        return GoOn;
     case ScanLeft:
         MoveLeft(field);
-        return EditPending;
+        return GoOn;
     case ScanRight:
         if (Editor.CursorPos < length + 1) ++Editor.CursorPos;
         PlaceCursor(field);
-        return EditPending;
+        return GoOn;
     case ScanHome:
         Editor.CursorPos = 1;
         PlaceCursor(field);
-        return EditPending;
+        return GoOn;
     case ScanEnd:
         Editor.CursorPos = length + 1;
         PlaceCursor(field);
-        return EditPending;
+        return GoOn;
     case ScanAltI:
         ToggleInsertMode();
-        return EditPending;
+        return GoOn;
     default:
         return RunFeatureKey(CallFieldKeys, key.code);
     }
 }
 
-int CtrlFieldKey(const Field<5>& field) {
+KeyOutcome CtrlFieldKey(const Field<5>& field) {
     const EditKey key = ReadEditKey();
     if (key.receiver) return ReceiverChange(field);
     if (!key.extended) {
         const char c = static_cast<char>(key.code);
-        if (const int ending = EndingResult(c); ending != EditPending) return ending;
+        if (const KeyOutcome ending = EndingResult(c)) return ending;
         if (IsDigitOrLetter(c)) {
             if (Editor.CursorPos <= field.width) PutCharacter(field, c);
         } else if (c == KeyBackspace) {
             DeleteLast(field);
         }
-        return EditPending;
+        return GoOn;
     }
     switch (key.code) {
     case ScanDel:
         DeleteUnderCursor(field);
-        return EditPending;
+        return GoOn;
     case ScanLeft:
         MoveLeft(field);
-        return EditPending;
+        return GoOn;
     case ScanRight:
         // Past the end of a shorter text too: a key typed there is appended.
         if (Editor.CursorPos < field.width) ++Editor.CursorPos;
         PlaceCursor(field);
-        return EditPending;
+        return GoOn;
     case ScanAltI:
         ToggleInsertMode();
-        return EditPending;
+        return GoOn;
     default:
         return RunFeatureKey(CtrlFieldKeys, key.code);
     }
@@ -343,12 +349,12 @@ void HintWhileTyping(std::string_view text) {
 
 } // namespace
 
-int EditField(int column, int row, int width, ShortString<14>& text) {
-    const Field<14> field{column, row, width, text};
+EditResult EditField(const FieldPlace& place, int row, ShortString<14>& text) {
+    const Field<14> field{place.column, row, place.width, text};
     if (!text.empty()) {
         const int length = static_cast<int>(text.size());
         Editor.CursorPos = length + 1;
-        WriteAtColumn(field, text.str() + std::string(std::max(1, width - length - 2), ' '));
+        WriteAtColumn(field, text.str() + std::string(std::max(1, field.width - length - 2), ' '));
         PlaceCursor(field);
     } else {
         Editor.CursorPos = 1;
@@ -356,27 +362,27 @@ int EditField(int column, int row, int width, ShortString<14>& text) {
     }
     PreparePartialCheck();
     for (;;) {
-        const int result = CallFieldKey(field);
+        const KeyOutcome result = CallFieldKey(field);
         // The known calls need no log.
         if (Editor.FieldChanged && (Log.NextIndex > 1 || KnownCalls.Loaded) && text.size() > 2)
             PartialCheck(text.view());
         Editor.FieldChanged = false;
-        if (result != EditPending) return result;
+        if (result) return *result;
     }
 }
 
 // The caller has put CursorPos after the text.
-int EditCtrlField(int column, int row, int width, ShortString<5>& text) {
-    const Field<5> field{column, row, width, text};
+EditResult EditCtrlField(const FieldPlace& place, int row, ShortString<5>& text) {
+    const Field<5> field{place.column, row, place.width, text};
     if (!text.empty())
         WriteAtColumn(field, text.view());
     else
         ShowEmptyField(field);
     HintWhileTyping(text.view());
     for (;;) {
-        const int result = CtrlFieldKey(field);
+        const KeyOutcome result = CtrlFieldKey(field);
         HintWhileTyping(text.view());
-        if (result != EditPending) return result;
+        if (result) return *result;
     }
 }
 

@@ -2,21 +2,21 @@
 #pragma once
 
 #include "console/edit_cursor.h"
+#include "console/screen_areas.h"
 #include "log/short_string.h"
 
-// EditResult codes.
-enum : int {
-    EditEnter = 0,
-    EditTab = 1,
-    EditSpace = 2,
-    EditFeatureDone = 3,
-    EditWorkedBefore = 6,
-    EditPageOrBand = 8,
-    EditWiped = 9,
-    EditQuit = 254,
-    EditPending = 255,
+// How an editor ends, telling the entry loop what to do next.
+enum class EditResult {
+    Enter,
+    Tab,
+    Space,
+    FeatureDone,  // a feature key has done its work; the cursor may stand on another entry
+    WorkedBefore, // Alt-P
+    PageOrBand,   // a page key moved the cursor, or the band or mode changed
+    Wiped,        // the entry being typed was wiped
+    Quit,         // Alt-X
 };
 
-int EditField(int column, int row, int width, ShortString<14>& text);
-int EditCtrlField(int column, int row, int width, ShortString<5>& text);
+EditResult EditField(const FieldPlace& place, int row, ShortString<14>& text);
+EditResult EditCtrlField(const FieldPlace& place, int row, ShortString<5>& text);
 void ResetEditorState();

@@ -10,9 +10,11 @@
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
 #include "commands/setup_form.h"
+#include "console/edit_line.h"
 #include "console/file_chooser.h"
 #include "console/log_window.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "entry/field_editor.h"
 #include "exports/cabrillo.h"
 #include "log/contest_files.h"
@@ -54,7 +56,7 @@ void WriteToWindowEdge(std::string_view text) {
 std::string ChooseContestName() {
     WriteLn();
     const int row = ListArchivedFiles(5, 3, 73, 19, "*.PAR", 11, 10);
-    Window(1, 1, 80, 25);
+    UseArea(WholeScreen);
     std::string name;
     do {
         GotoXY(5, row);
@@ -136,10 +138,7 @@ void RunProgram(const std::vector<std::string>& args) {
         }
     }
     DrawTitleArea();
-    if (NewContest) {
-        int ignored = 0;
-        InterpretCommand("HELP", ignored);
-    }
+    if (NewContest) InterpretCommand("HELP");
     CheckDupeCall("SP"); // only to draw the empty band/mode panel
     ShowStatistics(Log.NextIndex - 1);
     WarnOfUnloadedRecords();
@@ -176,11 +175,11 @@ void ResetProgramState() {
 }
 
 void DrawMainScreen() {
-    Window(1, 1, 80, 25);
+    UseArea(WholeScreen);
     ClrScr();
     GotoXY(63, 1);
     WriteText("TIME -");
-    DrawDoubleFrame(1, 5, 61, 18, 7);
+    DrawDoubleFrame(LogFrame.x1, LogFrame.y1, LogFrame.x2, LogFrame.y2, 7);
     GotoXY(66, 24);
     WriteText("Alt-H   HELP");
     GotoXY(5, 5);
@@ -189,23 +188,23 @@ void DrawMainScreen() {
         WriteChar(*c);
     }
     TextBackground(2);
-    Window(2, 6, 60, 17);
+    UseArea(LogWindowArea);
     ClrScr();
     TextColor(15);
 }
 
 void DrawTitleArea() {
     TextBackground(3);
-    Window(62, 1, 80, 1);
+    UseArea(ClockArea);
     ClrScr();
     WriteText(" TIME -");
-    Window(62, 24, 80, 25);
+    UseArea(KeyHintArea);
     ClrScr();
     WriteText("    Alt-H   HELP");
     WriteLn();
     WriteToWindowEdge(MakersNotice);
     TextBackground(4);
-    Window(2, 1, 61, 4);
+    UseArea(TitleArea);
     ClrScr();
     DrawDoubleFrame(5, 1, 54, 3, 15);
     GotoXY(11, 2);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/log_window.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoring/prefix_table.h"
@@ -17,10 +18,6 @@ namespace {
 constexpr std::size_t CallWidth = 14;
 // A province is looked for among the first 16 slots of a band only.
 constexpr int HomeMultSlots = 16;
-constexpr int MultColumn = 53;
-constexpr int PointsColumn = 51;
-constexpr int CallColumn = 14;
-constexpr int Call2Column = 29;
 constexpr int DupeColour = 12;
 
 constexpr const char* PanelHeading = "              CW                               SSB";
@@ -91,7 +88,7 @@ bool ScoreEntry(int index) {
 
 void DrawBandModePanel() {
     TextBackground(1);
-    Window(1, 19, 61, 25);
+    UseArea(BottomPanel);
     ClrScr();
     TextColor(15);
     WriteText(PanelHeading);
@@ -151,7 +148,7 @@ bool CheckForeignMult(int index) {
 
 void ScoreNewEntry(int index) {
     QsoRecord& entry = LogEntry(index);
-    if (ScoreEntry(index)) WriteOnLogRow(MultColumn, entry.Mult.view());
+    if (ScoreEntry(index)) WriteOnLogRow(EntryLine::Mult.column, entry.Mult.view());
     AddToBand(Log.CurrentBand, entry);
 }
 
@@ -197,8 +194,8 @@ void RescoreAfterEdit(int index) {
     // entry must not stay on the screen.
     std::string mult = edited.Mult.str();
     mult.resize(5, ' ');
-    WriteOnLogRow(MultColumn, mult);
-    GotoXY(PointsColumn, LogView.LogRow);
+    WriteOnLogRow(EntryLine::Mult.column, mult);
+    GotoXY(EntryLine::Points.column, LogView.LogRow);
     WriteNum(edited.Points);
 }
 
@@ -239,10 +236,11 @@ bool HasDupeKey(std::string_view call, std::string_view key) {
 }
 
 bool CheckDupeCall(std::string_view call) {
-    return CheckDupe(call, [](const QsoRecord& entry) -> const ShortString<14>& { return entry.Call; }, CallColumn);
+    return CheckDupe(call, [](const QsoRecord& entry) -> const ShortString<14>& { return entry.Call; },
+                     EntryLine::Call.column);
 }
 
 bool CheckDupeCall2(std::string_view call2) {
     return CheckDupe(call2, [](const QsoRecord& entry) -> const ShortString<14>& { return entry.Call2; },
-                     Call2Column);
+                     EntryLine::Call2.column);
 }

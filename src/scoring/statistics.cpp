@@ -7,6 +7,7 @@
 
 #include "console/log_window.h"
 #include "console/popup.h"
+#include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "log/station_params.h"
@@ -77,7 +78,7 @@ void ShowStatistics(int qsoTotal) {
     Totals.TotalPoints = 0;
 
     TextBackground(3);
-    Window(62, 2, 80, 23);
+    UseArea(StatisticsPanel);
     ClrScr();
     TextColor(15);
     for (const PanelText& fixed : FixedTexts) WriteAt(fixed.column, fixed.row, fixed.text);

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "commands/clock.h"
-#include "commands/run_with_keys.h"
-#include "commands/setup_form.h"
+#include "console/edit_line.h"
 #include "console/popup.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "support/harness.h"
+#include "support/run_with_keys.h"
 
 namespace {
 

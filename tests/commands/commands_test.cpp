@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_interpreter.h"
-#include "commands/run_with_keys.h"
 #include "console/popup.h"
 #include "entry/startup.h"
 #include "log/log_table.h"
@@ -12,6 +11,7 @@
 #include "headless/headless.h"
 #include "scoring/call_checks.h"
 #include "support/harness.h"
+#include "support/run_with_keys.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ struct CommandDrawTest : ::testing::Test {
         for (std::size_t i = 0; i < texts.size(); ++i) Scoring.WorkedMults[band][i + 1] = texts[i];
     }
     // Runs the command with the keys; false when they ran out in it.
-    static bool Run(const std::string& word, const std::string& keys, int* result = nullptr) {
-        int r = -1;
-        if (!RunWithKeys(keys, [&] { InterpretCommand(word, r); })) return false;
+    static bool Run(const std::string& word, const std::string& keys, CommandResult* result = nullptr) {
+        CommandResult r{};
+        if (!RunWithKeys(keys, [&] { r = InterpretCommand(word); })) return false;
         if (result) *result = r;
         return true;
     }
@@ -55,9 +55,9 @@ struct CommandDrawTest : ::testing::Test {
 TEST_F(CommandDrawTest, WorldMultsAreListedInKeyOrderWithTheirCount) {
     SetMults(4, {"OK", "DL", "B", "K ", "DL1"});
     SetMults(3, {"ZZ"}); // another band: not listed
-    int result = -1;
+    CommandResult result = CommandResult::NoCommand;
     ASSERT_TRUE(Run("MULTWW", "", &result));
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, CommandResult::FieldEmptied);
     EXPECT_EQ(BottomArea(), "BDLDL1K OK (5)");
     EXPECT_EQ(ScreenAttr(1, 19), 0x5F);
     EXPECT_EQ(ScreenAttr(60, 25) >> 4, 5); // the whole area is cleared in magenta
@@ -103,9 +103,9 @@ TEST_F(CommandDrawTest, HomeMultsShowWorkedProvincesInGreenAndThePair) {
     SetMults(1, {"Z"});
     Log.CurrentBand = 1;
     Commands.FixSpOn = true;
-    int result = -1;
+    CommandResult result = CommandResult::NoCommand;
     ASSERT_TRUE(Run("MULTSP", "", &result));
-    EXPECT_EQ(result, 2);
+    EXPECT_EQ(result, CommandResult::FieldReset);
     EXPECT_EQ(ScreenText(1, 19, 60), "                MULTIPLIERS WKD/REMAINING                   ");
     EXPECT_EQ(ScreenText(1, 20, 60), "160  B  C  D  F  G  J  K  L  M  O  P  R  S  U  W  Z  <1/15> ");
     EXPECT_EQ(ScreenText(1, 23, 60), "20   B  C  D  F  G  J  K  L  M  O  P  R  S  U  W  Z  <3/13> ");
@@ -139,9 +139,9 @@ TEST_F(CommandDrawTest, ProvinceListWaitsForAKeyAndLeavesNoTrace) {
     HeadlessStart(DefaultStartUtc());
     const std::string clean = ScreenDump();
     Commands.FixSpOn = false;
-    int result = -1;
+    CommandResult result = CommandResult::NoCommand;
     ASSERT_TRUE(Run("LIST", "<after:100><Up><ahead>x", &result));
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, CommandResult::FieldEmptied);
     EXPECT_EQ(ScreenDump(), clean);
     EXPECT_TRUE(HeadlessScriptEmpty()); // the keys typed ahead are flushed
     EXPECT_EQ(Console.shape, CursorShape::Underline); // the overwrite cursor again
@@ -185,9 +185,9 @@ TEST_F(CommandDrawTest, WorkedOnBandComparesTheFirstCharacterWithWholeSlots) {
 
 TEST_F(CommandDrawTest, OnlyWholeWordsAreCommands) {
     for (const char* text : {"QSO", "MEMO", "MEM ", "HELPX", "mem", "FIXS", "", "DL1ABC", "QSO-H"}) {
-        int result = 7;
+        CommandResult result = CommandResult::FieldReset;
         ASSERT_TRUE(Run(text, "", &result)) << text;
-        EXPECT_EQ(result, 0) << text;
+        EXPECT_EQ(result, CommandResult::NoCommand) << text;
     }
     EXPECT_FALSE(Commands.FixSpOn);
 }

@@ -8,7 +8,6 @@
 
 #include "commands/call_lists.h"
 #include "commands/help.h"
-#include "commands/run_with_keys.h"
 #include "commands/search.h"
 #include "console/log_window.h"
 #include "console/popup.h"
@@ -18,6 +17,7 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "support/harness.h"
+#include "support/run_with_keys.h"
 
 namespace {
 

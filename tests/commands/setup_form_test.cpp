@@ -1,145 +1,16 @@
-// The line input, the choice list and the setup form of a new contest.
+// The setup form of a new contest.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "commands/run_with_keys.h"
 #include "commands/setup_form.h"
-#include "console/popup.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
+#include "platform/program_end.h"
 #include "support/harness.h"
 
 namespace {
-
-struct WidgetTest : ::testing::Test {
-    void SetUp() override {
-        HeadlessStart(DefaultStartUtc());
-        ResetLineInput();
-        InitPopups();
-    }
-};
-
-struct LineCase {
-    const char* name;
-    const char* initial;
-    int maxLength;
-    const char* keys;
-    const char* text;
-    int result;
-    bool changed;
-    const char* shown; // columns 5 .. 5 + maxLength
-};
-
-const LineCase LineCases[] = {
-    {"letters are upper-cased", "", 14, "sp5abc<Enter>", "SP5ABC", LineEnter, true, "SP5ABC         "},
-    {"typing overwrites from the first character", "1200", 5, "9<Enter>", "9200", LineEnter, true, "9200  "},
-    {"a full field takes nothing, not even over a character", "ABC", 3, "X<Left>Y<Enter>", "ABC", LineEnter, false,
-     "ABC "},
-    {"comma and apostrophe cannot be typed", "", 10, "a,'b+c<Enter>", "ABC", LineEnter, true, "ABC        "},
-    {"slash, full stop, minus and space can", "", 10, "a/. -b<Enter>", "A/. -B", LineEnter, true, "A/. -B     "},
-    {"Backspace takes the last character from the first position", "ABC", 5, "<BS><Enter>", "AB", LineEnter, false,
-     "AB    "},
-    {"Del takes the character under the cursor", "ABC", 5, "<Right><Del><Enter>", "AC", LineEnter, false,
-     "AC    "},
-    {"right past the end types at the end", "AB", 5, "<Right><Right><Right><Right><Right>X<Enter>", "ABX",
-     LineEnter, true, "ABX   "},
-    {"left stops at the first position", "AB", 5, "<Left><Left>X<Enter>", "XB", LineEnter, true, "XB    "},
-    {"Tab", "AB", 5, "c<Tab>", "CB", LineTab, true, "CB    "},
-    {"up arrow", "AB", 5, "<Up>", "AB", LineArrowUp, false, "AB    "},
-    {"down arrow", "AB", 5, "<Down>", "AB", LineArrowDown, false, "AB    "},
-    {"Esc keeps what was typed", "", 5, "xy<Esc>", "XY", LineEsc, true, "XY    "},
-    {"other extended keys do nothing", "AB", 5, "<F1><PgUp><Home>C<Enter>", "CB", LineEnter, true, "CB    "},
-    {"Ctrl-Enter is no key here", "AB", 5, "<Ctrl-J>C<Enter>", "CB", LineEnter, true, "CB    "},
-};
-
-TEST_F(WidgetTest, LineInputEditsInPlace) {
-    for (const LineCase& c : LineCases) {
-        SCOPED_TRACE(c.name);
-        Window(1, 1, 80, 25);
-        TextAttrSet(0x07);
-        ClrScr();
-        LineInput.LineChanged = false;
-        std::string text = c.initial;
-        int result = -1;
-        ASSERT_TRUE(RunWithKeys(c.keys, [&] { result = EditLine(5, 3, c.maxLength, text); }));
-        EXPECT_EQ(text, c.text);
-        EXPECT_EQ(result, c.result);
-        EXPECT_EQ(LineInput.LineChanged, c.changed);
-        EXPECT_EQ(ScreenText(5, 3, c.maxLength + 1), c.shown);
-    }
-}
-
-TEST_F(WidgetTest, LineInputCursorFollowsTheTyping) {
-    Window(1, 1, 80, 25);
-    std::string text = "";
-    ASSERT_FALSE(RunWithKeys("ab", [&] { EditLine(26, 5, 14, text); }));
-    EXPECT_EQ(ScreenText(26, 5, 14), "AB            "); // an empty text shows as blanks
-    EXPECT_EQ(WhereX(), 28);
-    EXPECT_EQ(LineInput.LinePos, 3);
-    ASSERT_FALSE(RunWithKeys("<Left><Left>", [&] { EditLine(26, 5, 14, text); }));
-    EXPECT_EQ(WhereX(), 26); // a new edit starts at the first position
-    EXPECT_EQ(LineInput.LinePos, 1);
-    ASSERT_FALSE(RunWithKeys("<BS>", [&] { EditLine(26, 5, 14, text); }));
-    EXPECT_EQ(WhereX(), 27); // after the text
-    EXPECT_EQ(LineInput.LinePos, 2);
-}
-
-struct ChoiceCase {
-    const char* name;
-    const char* keys;
-    int chosen;
-};
-
-const ChoiceCase ChoiceCases[] = {
-    {"Enter takes the first row", "<Enter>", 0},
-    {"a hotkey moves the bar only", "3<Enter>", 2},
-    {"Esc gives the initial row", "3<Esc>", 0},
-    {"down stops at the last row", "<Down><Down><Down><Down><Enter>", 2},
-    {"up stops at the first row", "2<Up><Up><Enter>", 0},
-    {"other keys do nothing", "x<Right><Enter>", 0},
-};
-
-TEST_F(WidgetTest, ChoiceListMovesTheBarAndReturnsTheRow) {
-    for (const ChoiceCase& c : ChoiceCases) {
-        SCOPED_TRACE(c.name);
-        Window(1, 1, 80, 25);
-        TextAttrSet(0x07);
-        ClrScr();
-        Window(56, 6, 69, 8);
-        int chosen = -1;
-        ASSERT_TRUE(RunWithKeys(c.keys, [&] { chosen = ChooseItem(2, 1, 13, 3, 0, 0x20, "123"); }));
-        EXPECT_EQ(chosen, c.chosen);
-        for (int row = 6; row <= 8; ++row)
-            for (int column = 56; column <= 69; ++column)
-                ASSERT_EQ(ScreenAttr(column, row), 0x07) << column << "," << row;
-        EXPECT_EQ(Console.shape, CursorShape::Underline);
-    }
-}
-
-TEST_F(WidgetTest, ChoiceBarIsGreenAndStopsAtTheWindowEdge) {
-    Window(1, 1, 80, 25);
-    TextAttrSet(0x07);
-    ClrScr();
-    Window(56, 6, 69, 8); // the mode list
-    ASSERT_FALSE(RunWithKeys("3", [] { ChooseItem(2, 1, 13, 3, 0, 0x20, "123"); }));
-    for (int column = 56; column <= 69; ++column) {
-        const bool bar = column >= 57 && column <= 67;
-        EXPECT_EQ(ScreenAttr(column, 8), bar ? 0x27 : 0x07) << column;
-        EXPECT_EQ(ScreenAttr(column, 6), 0x07) << column;
-    }
-    EXPECT_EQ(Console.shape, CursorShape::Hidden);
-
-    Window(1, 1, 80, 25);
-    ClrScr();
-    Window(46, 6, 65, 7); // the class list: 24 cells in a window of 20
-    ASSERT_FALSE(RunWithKeys("", [] { ChooseItem(2, 1, 26, 2, 0, 0x20, "12"); }));
-    for (int column = 46; column <= 66; ++column)
-        EXPECT_EQ(ScreenAttr(column, 6), column >= 47 && column <= 64 ? 0x27 : 0x07) << column;
-}
-
-// ---- The whole form, in runs of the program.
 
 struct SetupFormTest : ::testing::Test {
     TempFolder folder;

@@ -45,7 +45,7 @@ struct LogWindowTest : ::testing::Test {
     // to match (as a search or jump leaves it).
     void PlaceCursor(int index, int row) {
         Log.CursorIndex = index - (row - 1);
-        RedrawLogWindow(0);
+        RedrawLogWindow(LogRedraw::CursorAtTop);
         Log.CursorIndex = index;
         LogView.LogRow = row;
     }
@@ -124,9 +124,9 @@ TEST_F(LogWindowTest, ARedrawLeavesNoDigitOfALongerExchange) {
 TEST_F(LogWindowTest, ShowFieldBlanksItsWidthAndWritesTheWholeText) {
     GotoXY(1, 3);
     WriteText(std::string(20, 'x'));
-    ShowField(2, 3, 3, "AB");
+    ShowField({2, 3}, 3, "AB");
     EXPECT_EQ(ScreenText(2, TopRow + 3, 20), "xAB  xxxxxxxxxxxxxxx");
-    ShowField(2, 3, 1, "LONGER");
+    ShowField({2, 1}, 3, "LONGER");
     EXPECT_EQ(ScreenText(2, TopRow + 3, 20), "xLONGERxxxxxxxxxxxxx");
 }
 

@@ -170,7 +170,7 @@ TEST_F(PopupTest, ClosePopupWithNoneOpenChangesNothing) {
     TextAttrSet(0x5A);
     const Snapshot before = Take();
     ClosePopup();
-    RedrawTopFrame(true);
+    RedrawTopFrame(FrameLook::Active);
     ExpectSame(before, "ClosePopup on an empty stack");
 }
 

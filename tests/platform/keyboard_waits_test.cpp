@@ -127,7 +127,7 @@ struct RunningScrollTest : WaitsTest {
         LoadLog();
         Log.CursorIndex = 1;
         LogView.LogRow = 1;
-        RedrawLogWindow(0);
+        RedrawLogWindow(LogRedraw::CursorAtTop);
         Frames.clear();
         Backend.present = RecordFrame;
     }
@@ -142,7 +142,7 @@ struct RunningScrollTest : WaitsTest {
 int StepsBeforeAKeyAfter(int keyMs) {
     Log.CursorIndex = 1;
     LogView.LogRow = 1;
-    RedrawLogWindow(0);
+    RedrawLogWindow(LogRedraw::CursorAtTop);
     Frames.clear();
     HeadlessType("<after:" + std::to_string(keyMs) + ">x");
     ScrollToLogEnd();

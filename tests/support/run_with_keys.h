@@ -1,5 +1,5 @@
 // Running one modal piece of the program on a key script, for the tests of
-// the commands and their dialogs.
+// the input widgets, the commands and their dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
