@@ -27,7 +27,7 @@ void BM_IndexKnownCalls(benchmark::State& state) {
     for (auto _ : state) {
         NearIndex index;
         IndexCallText(index, KnownCalls.Calls);
-        benchmark::DoNotOptimize(index.backward.data());
+        benchmark::DoNotOptimize(index.backward.keys.data());
     }
     state.SetLabel(std::to_string(KnownCalls.CallCount) + " calls");
     ResetKnownCalls();
@@ -44,7 +44,7 @@ void BM_NearKnownCalls(benchmark::State& state) {
         rest.remove_prefix(calls.back().size() + 1);
     }
     const std::vector<std::string> texts = TypedTexts(calls);
-    std::array<std::string_view, MaxNearCalls> found;
+    std::array<NearCall, MaxNearCalls> found;
     for (auto _ : state)
         for (const std::string& text : texts) {
             benchmark::DoNotOptimize(IndexHolds(index, text));
@@ -65,7 +65,7 @@ void BM_NearLogCalls(benchmark::State& state) {
     NearIndex index;
     IndexCalls(index, calls);
     const std::vector<std::string> texts = TypedTexts(all);
-    std::array<std::string_view, MaxNearCalls> found;
+    std::array<NearCall, MaxNearCalls> found;
     for (auto _ : state)
         for (const std::string& text : texts) {
             benchmark::DoNotOptimize(IndexHolds(index, text));
@@ -82,7 +82,7 @@ void BM_IndexLogCalls(benchmark::State& state) {
     for (auto _ : state) {
         NearIndex index;
         IndexCalls(index, calls);
-        benchmark::DoNotOptimize(index.backward.data());
+        benchmark::DoNotOptimize(index.backward.keys.data());
     }
 }
 BENCHMARK(BM_IndexLogCalls)->Unit(benchmark::kMicrosecond);

@@ -169,15 +169,16 @@ void ShowNearCalls(std::string_view text, std::span<std::string_view> shown, int
     const NearIndex& logged = LogNearIndex();
     const NearIndex& known = KnownNearIndex();
     if (IndexHolds(logged, text) || IndexHolds(known, text)) return;
-    std::array<std::string_view, MaxNearCalls> near;
+    std::array<NearCall, MaxNearCalls> near;
     int count = FindNearCalls(logged, text, near);
     count += FindNearCalls(known, text, std::span(near).subspan(static_cast<std::size_t>(count)));
     TextColor(NearCallColour);
     for (int i = 0; i < count && cell < PanelCells; ++i) {
+        const std::string_view call = near[static_cast<std::size_t>(i)].view();
         const std::span<std::string_view> before = shown.first(static_cast<std::size_t>(cell));
-        if (std::find(before.begin(), before.end(), near[i]) != before.end()) continue;
-        shown[static_cast<std::size_t>(cell)] = near[i];
-        WriteInCell(cell++, near[i]);
+        if (std::find(before.begin(), before.end(), call) != before.end()) continue;
+        shown[static_cast<std::size_t>(cell)] = call;
+        WriteInCell(cell++, call);
     }
     TextColor(15);
 }

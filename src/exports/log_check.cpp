@@ -65,10 +65,11 @@ struct CallJudge {
     }
     // The calls one edit away, best first; none when the call stands.
     std::vector<std::string> Candidates(std::string_view call) const {
-        std::array<std::string_view, MaxNearCalls> near;
+        std::array<NearCall, MaxNearCalls> near;
         int count = FindNearCalls(logged, call, near);
         count += FindNearCalls(known, call, std::span(near).subspan(static_cast<std::size_t>(count)));
-        std::vector<std::string_view> all(near.begin(), near.begin() + count);
+        std::vector<std::string_view> all;
+        for (int i = 0; i < count; ++i) all.push_back(near[static_cast<std::size_t>(i)].view());
         std::sort(all.begin(), all.end());
         all.erase(std::unique(all.begin(), all.end()), all.end());
         std::stable_sort(all.begin(), all.end(), [&](std::string_view a, std::string_view b) {

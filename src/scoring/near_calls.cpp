@@ -1,199 +1,356 @@
-// The near-call search: both sorted orders of the calls made by a radix sort
-// of their characters, and the walk that looks for each kind of edit among
-// the calls sharing the untouched part of the text.
+// The near-call search: the calls packed into numbers, sorted as written
+// and as read backwards, and the walk that looks for each kind of edit
+// among the calls sharing the untouched part of the text.
 #include "scoring/near_calls.h"
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <bit>
+#include <optional>
 
 #include "scoring/known_calls.h"
 
 namespace {
 
-constexpr uint32_t LengthBits = 4;
-constexpr uint32_t LengthMask = (1u << LengthBits) - 1;
-constexpr std::size_t SmallSort = 24; // fewer calls are sorted by insertion
+// Ten codes of six bits: the first character highest, 0 past the call's
+// end, so that a shorter call sorts before the calls it begins.
+constexpr int PackedLength = 10;
+constexpr int CodeBits = 6;
+constexpr uint64_t CodeMask = (uint64_t{1} << CodeBits) - 1;
+constexpr int UnusedBits = 64 - CodeBits * PackedLength;
+// The codes keep the characters' order: '/' before the digits, the digits
+// before the letters.
+constexpr std::string_view Alphabet = "/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr unsigned NoCode = 0;
 
-uint32_t Pack(std::size_t offset, std::size_t length) {
-    return static_cast<uint32_t>(offset << LengthBits | length);
+constexpr std::array<uint8_t, 256> MakeCodes() {
+    std::array<uint8_t, 256> codes{};
+    for (std::size_t i = 0; i < Alphabet.size(); ++i)
+        codes[static_cast<uint8_t>(Alphabet[i])] = static_cast<uint8_t>(i + 1);
+    return codes;
 }
-std::size_t LengthOf(uint32_t item) { return item & LengthMask; }
-std::size_t OffsetOf(uint32_t item) { return item >> LengthBits; }
+constexpr std::array<uint8_t, 256> Codes = MakeCodes();
 
-// The calls seen from one end: character `depth` counted from the front or
-// from the back, 0 past the call's end (so a shorter call sorts first).
-template <bool FromBack>
-struct Reading {
-    const unsigned char* text;
-    const char* Text() const { return reinterpret_cast<const char*>(text); }
-    unsigned At(uint32_t item, std::size_t depth) const {
-        const std::size_t length = LengthOf(item);
-        if (depth >= length) return 0;
-        return text[OffsetOf(item) + (FromBack ? length - 1 - depth : depth)];
-    }
-    bool Less(uint32_t a, uint32_t b, std::size_t depth) const {
-        for (;; ++depth) {
-            const unsigned ca = At(a, depth), cb = At(b, depth);
-            if (ca != cb) return ca < cb;
-            if (ca == 0) return false;
-        }
-    }
-};
+// Where the code of the character at `depth` stands.
+constexpr int ShiftOf(int depth) { return CodeBits * (PackedLength - 1 - depth); }
+// The bits of the characters from `depth` on.
+constexpr uint64_t From(int depth) {
+    return depth >= PackedLength ? 0 : (uint64_t{1} << (CodeBits * (PackedLength - depth))) - 1;
+}
+unsigned CodeAt(uint64_t key, int depth) { return static_cast<unsigned>(key >> ShiftOf(depth) & CodeMask); }
+uint64_t Placed(unsigned code, int depth) { return uint64_t{code} << ShiftOf(depth); }
+int LengthOf(uint64_t key) { return PackedLength - std::countr_zero(key) / CodeBits; }
 
-// Sorts items whose first `depth` characters are equal.
-template <typename R>
-void RadixSort(const R& read, uint32_t* items, std::size_t count, std::size_t depth, uint32_t* spare) {
-    if (count < SmallSort) {
-        for (std::size_t i = 1; i < count; ++i) {
-            const uint32_t item = items[i];
-            std::size_t j = i;
-            for (; j > 0 && read.Less(item, items[j - 1], depth); --j) items[j] = items[j - 1];
-            items[j] = item;
-        }
-        return;
+// The call packed as written or as read backwards, if it packs.
+std::optional<uint64_t> Pack(std::string_view call, bool backwards) {
+    if (call.empty() || call.size() > PackedLength) return std::nullopt;
+    const int n = static_cast<int>(call.size());
+    uint64_t key = 0;
+    for (int k = 0; k < n; ++k) {
+        const unsigned code = Codes[static_cast<uint8_t>(call[static_cast<std::size_t>(backwards ? n - 1 - k : k)])];
+        if (code == NoCode) return std::nullopt;
+        key |= Placed(code, k);
     }
-    std::array<std::size_t, 257> start{};
-    for (std::size_t i = 0; i < count; ++i) ++start[read.At(items[i], depth) + 1];
-    for (std::size_t c = 1; c <= 256; ++c) start[c] += start[c - 1];
-    std::array<std::size_t, 256> next{};
-    std::copy_n(start.begin(), 256, next.begin());
-    for (std::size_t i = 0; i < count; ++i) spare[next[read.At(items[i], depth)]++] = items[i];
-    std::copy_n(spare, count, items);
-    // Bucket 0 holds the calls that ended: equal, nothing more to sort.
-    for (std::size_t c = 1; c < 256; ++c)
-        if (start[c + 1] - start[c] > 1)
-            RadixSort(read, items + start[c], start[c + 1] - start[c], depth + 1, spare);
+    return key;
 }
 
-// A text to look for as a reading sees it: the characters in the order of
-// that reading.
-struct Pattern {
-    std::array<unsigned char, NearCallMaxLength + 1> chars{};
-    std::size_t size = 0;
-    void Push(unsigned c) { chars[size++] = static_cast<unsigned char>(c); }
-};
+uint64_t Backwards(uint64_t key) {
+    const int n = LengthOf(key);
+    uint64_t back = 0;
+    for (int k = 0; k < n; ++k) back |= Placed(CodeAt(key, k), n - 1 - k);
+    return back;
+}
+
+NearCall Unpack(uint64_t key) {
+    NearCall call{};
+    call.length = static_cast<uint8_t>(LengthOf(key));
+    for (int k = 0; k < call.length; ++k) call.chars[k] = Alphabet[CodeAt(key, k) - 1];
+    return call;
+}
+
+// EditBetween for packed calls, the text of n characters.
+NearEdit PackedEdit(uint64_t text, int n, uint64_t call) {
+    const int m = LengthOf(call);
+    if (m + 1 < n || m > n + 1) return NearEdit::Far;
+    if (text == call) return NearEdit::Same;
+    const int head = (std::countl_zero(text ^ call) - UnusedBits) / CodeBits;
+    const uint64_t ends = text >> CodeBits * (PackedLength - n) ^ call >> CodeBits * (PackedLength - m);
+    const int tail = std::min({std::countr_zero(ends) / CodeBits, n - head, m - head});
+    const int textLeft = n - head - tail, callLeft = m - head - tail;
+    if (textLeft == 1 && callLeft == 1) return NearEdit::Changed;
+    if (textLeft == 0 && callLeft == 1) return NearEdit::Added;
+    if (textLeft == 1 && callLeft == 0) return NearEdit::Dropped;
+    if (textLeft == 2 && callLeft == 2 && CodeAt(text, head) == CodeAt(call, head + 1) &&
+        CodeAt(text, head + 1) == CodeAt(call, head))
+        return NearEdit::Swapped;
+    return NearEdit::Far;
+}
+
+bool IsNear(NearEdit edit) { return edit != NearEdit::Same && edit != NearEdit::Far; }
 
 struct Range {
-    const uint32_t* begin;
-    const uint32_t* end;
-    bool empty() const { return begin == end; }
+    const uint64_t* begin;
+    const uint64_t* end;
+    std::ptrdiff_t size() const { return end - begin; }
 };
 
-// The items of `range` whose character at `depth` is c; the range's items
-// share their first `depth` characters.
-template <typename R>
-Range Narrow(const R& read, Range range, std::size_t depth, unsigned c) {
-    const uint32_t* low = std::partition_point(range.begin, range.end,
-                                               [&](uint32_t item) { return read.At(item, depth) < c; });
-    const uint32_t* high =
-        std::partition_point(low, range.end, [&](uint32_t item) { return read.At(item, depth) <= c; });
-    return {low, high};
+Range Whole(const NearOrder& order) { return {order.keys.data(), order.keys.data() + order.keys.size()}; }
+
+bool Holds(Range range, uint64_t key) {
+    const uint64_t* at = std::lower_bound(range.begin, range.end, key);
+    return at != range.end && *at == key;
 }
 
-// Whether the item comes before `pattern`, both sharing their first
-// `depth` characters.
-template <typename R>
-bool Before(const R& read, uint32_t item, std::size_t depth, const Pattern& pattern) {
-    for (;; ++depth) {
-        const unsigned a = read.At(item, depth);
-        const unsigned b = depth < pattern.size ? pattern.chars[depth] : 0;
-        if (a != b) return a < b;
-        if (a == 0) return false;
+// The order's table says where the calls of each first two characters
+// begin, or of each first three in a large order (a few lookups fewer in
+// memory that has gone cold between two keys).
+constexpr std::size_t CodeCount = Alphabet.size() + 1;
+constexpr std::size_t LargeOrder = 20000;
+
+int TableCodes(std::size_t calls) { return calls >= LargeOrder ? 3 : 2; }
+std::size_t Power(int codes) { return codes == 0 ? 1 : CodeCount * Power(codes - 1); }
+// The first `codes` codes of the call as one number.
+std::size_t HeadOf(uint64_t key, int codes) {
+    std::size_t head = 0;
+    for (int k = 0; k < codes; ++k) head = head * CodeCount + CodeAt(key, k);
+    return head;
+}
+
+// The calls beginning with the first `codes` characters of `key`, at most
+// the table's.
+Range Part(const NearOrder& order, uint64_t key, int codes) {
+    const std::size_t scale = Power(order.tableCodes - codes);
+    const std::size_t head = HeadOf(key, codes) * scale;
+    return {order.keys.data() + order.starts[head], order.keys.data() + order.starts[head + scale]};
+}
+
+// The calls of a range that begin with `prefix`'s first `depth` + 1
+// characters, the range's calls sharing the first `depth`.
+Range Narrowed(Range range, uint64_t prefix, int depth) {
+    const uint64_t* low = std::lower_bound(range.begin, range.end, prefix);
+    return {low, std::lower_bound(low, range.end, prefix + Placed(1, depth))};
+}
+
+void MakeStarts(NearOrder& order) {
+    order.tableCodes = TableCodes(order.keys.size());
+    const std::size_t heads = Power(order.tableCodes);
+    order.starts.assign(heads + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t head = 0; head <= heads; ++head) {
+        while (at < order.keys.size() && HeadOf(order.keys[at], order.tableCodes) < head) ++at;
+        order.starts[head] = static_cast<uint32_t>(at);
     }
 }
 
-// The item equal to `pattern` in a range whose items share its first
-// `depth` characters, or nullptr.
-template <typename R>
-const uint32_t* Exact(const R& read, Range range, std::size_t depth, const Pattern& pattern) {
-    const uint32_t* at = std::partition_point(range.begin, range.end,
-                                              [&](uint32_t item) { return Before(read, item, depth, pattern); });
-    if (at == range.end || LengthOf(*at) != pattern.size) return nullptr;
-    for (std::size_t k = depth; k < pattern.size; ++k)
-        if (read.At(*at, k) != pattern.chars[k]) return nullptr;
-    return at;
+bool OrderHolds(const NearOrder& order, uint64_t key) {
+    return !order.keys.empty() && Holds(Part(order, key, order.tableCodes), key);
 }
 
 struct Found {
-    std::array<uint32_t, MaxNearCalls> items;
+    std::array<uint64_t, MaxNearCalls> keys;
     int count = 0;
-    void Add(const uint32_t* item) {
-        if (item != nullptr && count < MaxNearCalls) items[count++] = *item;
+    bool backwards = false; // the keys being added are read backwards
+    void Add(uint64_t key) {
+        if (count < MaxNearCalls) keys[static_cast<std::size_t>(count++)] = backwards ? Backwards(key) : key;
+    }
+    void AddIfIn(Range range, uint64_t key) {
+        if (Holds(range, key)) Add(key);
     }
 };
 
-// So few calls are read one by one sooner than looked up edit by edit.
-constexpr std::size_t ScanBelow = 48;
+// So few calls are each compared whole sooner than looked at edit by edit.
+constexpr std::ptrdiff_t ScanBelow = 16;
+// Up to so many calls are read in one pass for the edits at one position
+// (sequential reads of a few cache lines); more are looked up one by one.
+constexpr std::ptrdiff_t PassBelow = 512;
+// No call packs to this: a test that must not match.
+constexpr uint64_t NoKey = ~uint64_t{0};
 
-// The calls one edit from `text` whose edit, in the reading's order, is
-// at position `from` or later: the walk keeps to the calls that begin as
-// the text does up to the edit, and reads them all once they are few.
-template <typename R>
-void Walk(const R& read, const std::vector<uint32_t>& sorted, std::string_view plain, const Pattern& text,
-          std::size_t from, Found& found) {
-    const std::size_t n = text.size;
-    Range range{sorted.data(), sorted.data() + sorted.size()};
-    Pattern probe;
-    for (std::size_t i = 0; i <= n && !range.empty(); ++i) {
-        if (i >= from && static_cast<std::size_t>(range.end - range.begin) < ScanBelow) {
-            for (const uint32_t* item = range.begin; item != range.end; ++item) {
-                const std::size_t length = LengthOf(*item);
-                if (length + 1 < n || length > n + 1) continue;
-                const std::string_view call(read.Text() + OffsetOf(*item), length);
-                if (const NearEdit edit = EditBetween(plain, call); edit != NearEdit::Same && edit != NearEdit::Far)
-                    found.Add(item);
-            }
+// The text as one reading sees it: packed, and the calls beginning with
+// its first i characters for each i.
+struct Reading {
+    uint64_t text;
+    int n;
+    std::array<Range, PackedLength + 2> ranges;
+};
+
+Reading Read(const NearOrder& order, uint64_t text, int n) {
+    Reading reading{text, n, {}};
+    reading.ranges[0] = Whole(order);
+    if (order.keys.empty()) {
+        reading.ranges.fill(reading.ranges[0]);
+        return reading;
+    }
+    const int table = std::min(n, order.tableCodes);
+    for (int i = 1; i <= table; ++i) reading.ranges[static_cast<std::size_t>(i)] = Part(order, text, i);
+    for (int i = table; i < n; ++i)
+        reading.ranges[static_cast<std::size_t>(i + 1)] =
+            Narrowed(reading.ranges[static_cast<std::size_t>(i)], text & ~From(i + 1), i);
+    return reading;
+}
+
+// The calls one edit from the text whose edit, in this reading, is at
+// position `from` or later: the walk keeps to the calls that begin as the
+// text does up to the edit. A few calls are compared whole; more are read
+// in one pass for the edits at the position; many are looked up, edit by
+// edit, among the calls of each next character.
+void Walk(const Reading& reading, int from, Found& found) {
+    const uint64_t text = reading.text;
+    const int n = reading.n;
+    for (int i = from; i <= n; ++i) {
+        const Range range = reading.ranges[static_cast<std::size_t>(i)];
+        if (range.size() < ScanBelow) {
+            for (const uint64_t* item = range.begin; item != range.end; ++item)
+                if (IsNear(PackedEdit(text, n, *item))) found.Add(*item);
             return;
         }
-        if (i >= from) {
-            // probe: the first i characters, then the edit's, then the rest.
-            const auto probeWith = [&](std::initializer_list<unsigned> middle, std::size_t restFrom) {
-                probe.size = 0;
-                for (std::size_t k = 0; k < i; ++k) probe.Push(text.chars[k]);
-                for (unsigned c : middle) probe.Push(c);
-                for (std::size_t k = restFrom; k < n; ++k) probe.Push(text.chars[k]);
-            };
-            if (i < n && n > 1) {
-                probeWith({}, i + 1); // dropped
-                found.Add(Exact(read, range, i, probe));
+        if (i == PackedLength) return;
+        const uint64_t head = text & ~From(i); // the first i characters
+        const uint64_t dropped = i < n && n > 1 ? head | (text & From(i + 1)) << CodeBits : NoKey;
+        const uint64_t swapped = i + 1 < n && CodeAt(text, i) != CodeAt(text, i + 1)
+                                     ? head | Placed(CodeAt(text, i + 1), i) | Placed(CodeAt(text, i), i + 1) |
+                                           (text & From(i + 2))
+                                     : NoKey;
+        if (range.size() < PassBelow) {
+            // Changed: all but the code at i as the text's (at i == n, a
+            // code added at the end). Added: the codes after i as the
+            // text's from i.
+            const uint64_t others = ~Placed(static_cast<unsigned>(CodeMask), i);
+            const uint64_t changed = text & others;
+            const uint64_t added = n < PackedLength ? (text & From(i)) >> CodeBits : NoKey;
+            for (const uint64_t* item = range.begin; item != range.end; ++item) {
+                const uint64_t key = *item;
+                if (((key & others) == changed) | ((key & From(i + 1)) == added) | (key == dropped) |
+                    (key == swapped))
+                    if (key != text) found.Add(key);
             }
-            if (i + 1 < n && text.chars[i] != text.chars[i + 1]) {
-                probeWith({text.chars[i + 1], text.chars[i]}, i + 2); // swapped
-                found.Add(Exact(read, range, i, probe));
-            }
-            if (n < NearCallMaxLength)
-                for (const uint32_t* child = range.begin; child != range.end;) {
-                    const unsigned c = read.At(*child, i);
-                    const uint32_t* next =
-                        std::partition_point(child, range.end, [&](uint32_t item) { return read.At(item, i) <= c; });
-                    if (c != 0) {
-                        if (i < n && c != text.chars[i]) {
-                            probeWith({c}, i + 1); // changed
-                            found.Add(Exact(read, {child, next}, i + 1, probe));
-                        }
-                        probeWith({c}, i); // added
-                        found.Add(Exact(read, {child, next}, i + 1, probe));
-                    }
-                    child = next;
-                }
+            continue;
         }
-        if (i < n) range = Narrow(read, range, i, text.chars[i]);
+        if (dropped != NoKey) found.AddIfIn(range, dropped);
+        if (swapped != NoKey) found.AddIfIn(range, swapped);
+        for (const uint64_t* child = range.begin; child != range.end;) {
+            const unsigned c = CodeAt(*child, i);
+            const Range calls{child, std::lower_bound(child, range.end, head | Placed(c + 1, i))};
+            if (c != NoCode) {
+                const uint64_t with = head | Placed(c, i);
+                if (i < n && c != CodeAt(text, i)) found.AddIfIn(calls, with | (text & From(i + 1))); // changed
+                if (n < PackedLength) found.AddIfIn(calls, with | (text & From(i)) >> CodeBits);  // added
+            }
+            child = calls.end;
+        }
     }
 }
 
-void SortBoth(NearIndex& index, std::vector<uint32_t>& items) {
-    const auto* text = reinterpret_cast<const unsigned char*>(index.text.data());
-    std::vector<uint32_t> spare(items.size());
-    const Reading<false> front{text};
-    RadixSort(front, items.data(), items.size(), 0, spare.data());
-    // Once each: a call listed twice would be found twice.
-    items.erase(std::unique(items.begin(), items.end(),
-                            [&](uint32_t a, uint32_t b) { return !front.Less(a, b, 0) && !front.Less(b, a, 0); }),
-                items.end());
-    index.forward = items;
-    index.backward = std::move(items);
-    RadixSort(Reading<true>{text}, index.backward.data(), index.backward.size(), 0, spare.data());
+// The text packs: the edits from position h on are looked for among the
+// calls that begin with its first h characters, those before h among the
+// calls that end with the rest; h is where the two together are fewest.
+// Only a swap across h is in neither, and is looked up.
+void FindPacked(const NearIndex& index, uint64_t text, int n, Found& found) {
+    const Reading front = Read(index.forward, text, n);
+    const Reading rear = Read(index.backward, Backwards(text), n);
+    const auto cost = [&](int h) {
+        return front.ranges[static_cast<std::size_t>(h)].size() + rear.ranges[static_cast<std::size_t>(n - h)].size();
+    };
+    int h = 0;
+    for (int k = 1; k <= n; ++k)
+        if (cost(k) < cost(h)) h = k;
+    Walk(front, h, found);
+    if (h > 0 && h < n && CodeAt(text, h - 1) != CodeAt(text, h)) {
+        const uint64_t swapped = (text & ~From(h - 1)) | Placed(CodeAt(text, h), h - 1) |
+                                 Placed(CodeAt(text, h - 1), h) | (text & From(h + 1));
+        if (OrderHolds(index.forward, swapped)) found.Add(swapped);
+    }
+    if (h == 0) return;
+    found.backwards = true;
+    Walk(rear, n - h, found);
+    found.backwards = false;
+}
+
+bool PackedHeld(const NearIndex& index, uint64_t key) {
+    return OrderHolds(index.forward, key) || std::find(index.recent.begin(), index.recent.end(), key) != index.recent.end();
+}
+
+// A text that does not pack has near calls among the packed ones only by
+// losing its one odd character (or one of eleven), or by that character
+// changed: each such call is looked up.
+void FindForOddText(const NearIndex& index, std::string_view text, Found& found) {
+    const std::size_t n = text.size();
+    std::size_t odd = n;
+    for (std::size_t k = 0; k < n; ++k)
+        if (Codes[static_cast<uint8_t>(text[k])] == NoCode) {
+            if (odd != n) return; // two odd characters
+            odd = k;
+        }
+    const auto lookUp = [&](const std::string& call) {
+        if (const std::optional<uint64_t> key = Pack(call, false); key && PackedHeld(index, *key)) found.Add(*key);
+    };
+    for (std::size_t k = 0; k < n; ++k)
+        if (odd == n || k == odd) lookUp(std::string(text.substr(0, k)).append(text.substr(k + 1)));
+    if (odd == n || n > PackedLength) return;
+    std::string changed(text);
+    for (char c : Alphabet) {
+        changed[odd] = c;
+        lookUp(changed);
+    }
+}
+
+// Calls added one by one wait unsorted, read one by one, until there are
+// so many: then they are sorted in with the rest.
+constexpr std::size_t RecentLimit = 32;
+
+// Fewer calls are sorted by comparing them whole.
+constexpr std::size_t RadixBelow = 32;
+
+// Sorts calls that share their first `depth` characters, code by code,
+// in place: each call is moved straight to the part of its code.
+void RadixSort(uint64_t* items, std::size_t count, int depth) {
+    if (count < RadixBelow || depth == PackedLength) {
+        std::sort(items, items + count);
+        return;
+    }
+    std::array<std::size_t, CodeMask + 2> start{};
+    for (std::size_t i = 0; i < count; ++i) ++start[CodeAt(items[i], depth) + 1];
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::array<std::size_t, CodeMask + 1> next{};
+    std::copy_n(start.begin(), next.size(), next.begin());
+    for (std::size_t c = 0; c <= CodeMask; ++c)
+        while (next[c] < start[c + 1]) {
+            uint64_t item = items[next[c]];
+            for (unsigned d = CodeAt(item, depth); d != c; d = CodeAt(item, depth)) std::swap(item, items[next[d]++]);
+            items[next[c]++] = item;
+        }
+    // Part 0 holds the calls that ended: equal, nothing more to sort.
+    for (std::size_t c = 1; c <= CodeMask; ++c)
+        if (start[c + 1] - start[c] > 1) RadixSort(items + start[c], start[c + 1] - start[c], depth + 1);
+}
+
+// The forward order sorted, once each, and the backward one made from it.
+void SortBoth(NearIndex& index) {
+    std::vector<uint64_t>& forward = index.forward.keys;
+    RadixSort(forward.data(), forward.size(), 0);
+    forward.erase(std::unique(forward.begin(), forward.end()), forward.end());
+    std::vector<uint64_t>& backward = index.backward.keys;
+    backward.resize(forward.size());
+    std::transform(forward.begin(), forward.end(), backward.begin(), Backwards);
+    RadixSort(backward.data(), backward.size(), 0);
+    MakeStarts(index.forward);
+    MakeStarts(index.backward);
+    std::sort(index.odd.begin(), index.odd.end(),
+              [](const NearCall& a, const NearCall& b) { return a.view() < b.view(); });
+    index.odd.erase(std::unique(index.odd.begin(), index.odd.end(),
+                                [](const NearCall& a, const NearCall& b) { return a.view() == b.view(); }),
+                    index.odd.end());
+}
+
+void Collect(NearIndex& index, std::string_view call) {
+    if (call.empty() || call.size() > NearCallMaxLength) return;
+    if (const std::optional<uint64_t> key = Pack(call, false)) {
+        index.forward.keys.push_back(*key);
+    } else {
+        NearCall odd{};
+        odd = call;
+        index.odd.push_back(odd);
+    }
 }
 
 struct KnownNearState {
@@ -224,71 +381,74 @@ NearEdit EditBetween(std::string_view text, std::string_view call) {
 }
 
 void IndexCallText(NearIndex& index, std::string_view text) {
-    index.text = text;
-    std::vector<uint32_t> items;
+    index = NearIndex{};
+    index.forward.keys.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
-        if (end > at && end - at <= NearCallMaxLength) items.push_back(Pack(at, end - at));
+        Collect(index, text.substr(at, end - at));
         at = end + 1;
     }
-    SortBoth(index, items);
+    SortBoth(index);
 }
 
 void IndexCalls(NearIndex& index, std::span<const std::string_view> calls) {
-    index.own.clear();
-    for (std::string_view call : calls)
-        if (!call.empty() && call.size() <= NearCallMaxLength) index.own.append(call).push_back('\n');
-    IndexCallText(index, index.own);
+    index = NearIndex{};
+    index.forward.keys.reserve(calls.size());
+    for (std::string_view call : calls) Collect(index, call);
+    SortBoth(index);
 }
 
 void AddToIndex(NearIndex& index, std::string_view call) {
     if (call.empty() || call.size() > NearCallMaxLength || IndexHolds(index, call)) return;
-    const std::size_t offset = index.own.size();
-    index.own.append(call).push_back('\n');
-    index.text = index.own;
-    const auto* chars = reinterpret_cast<const unsigned char*>(index.text.data());
-    const uint32_t item = Pack(offset, call.size());
-    const auto insert = [&](std::vector<uint32_t>& sorted, const auto& read) {
-        sorted.insert(std::partition_point(sorted.begin(), sorted.end(),
-                                           [&](uint32_t other) { return read.Less(other, item, 0); }),
-                      item);
+    const std::optional<uint64_t> key = Pack(call, false);
+    if (!key) {
+        NearCall odd{};
+        odd = call;
+        index.odd.push_back(odd);
+        return;
+    }
+    index.recent.push_back(*key);
+    if (index.recent.size() < RecentLimit) return;
+    const auto mergeIn = [](NearOrder& order, std::vector<uint64_t>& keys) {
+        std::sort(keys.begin(), keys.end());
+        const auto middle = order.keys.insert(order.keys.end(), keys.begin(), keys.end());
+        std::inplace_merge(order.keys.begin(), middle, order.keys.end());
+        MakeStarts(order);
     };
-    insert(index.forward, Reading<false>{chars});
-    insert(index.backward, Reading<true>{chars});
+    mergeIn(index.forward, index.recent);
+    std::transform(index.recent.begin(), index.recent.end(), index.recent.begin(), Backwards);
+    mergeIn(index.backward, index.recent);
+    index.recent.clear();
 }
 
 bool IndexHolds(const NearIndex& index, std::string_view call) {
-    if (call.empty() || call.size() > NearCallMaxLength) return false;
-    Pattern pattern;
-    for (char c : call) pattern.Push(static_cast<unsigned char>(c));
-    const Reading<false> front{reinterpret_cast<const unsigned char*>(index.text.data())};
-    return Exact(front, {index.forward.data(), index.forward.data() + index.forward.size()}, 0, pattern) != nullptr;
+    if (const std::optional<uint64_t> key = Pack(call, false)) return PackedHeld(index, *key);
+    return std::any_of(index.odd.begin(), index.odd.end(), [&](const NearCall& odd) { return odd.view() == call; });
 }
 
-int FindNearCalls(const NearIndex& index, std::string_view text, std::span<std::string_view> found) {
+int FindNearCalls(const NearIndex& index, std::string_view text, std::span<NearCall> found) {
     const std::size_t n = text.size();
     if (n == 0 || n > NearCallMaxLength || found.empty()) return 0;
-    const auto* chars = reinterpret_cast<const unsigned char*>(index.text.data());
-    Pattern front, back;
-    for (std::size_t k = 0; k < n; ++k) {
-        front.Push(static_cast<unsigned char>(text[k]));
-        back.Push(static_cast<unsigned char>(text[n - 1 - k]));
+    Found packed;
+    if (const std::optional<uint64_t> key = Pack(text, false)) {
+        FindPacked(index, *key, static_cast<int>(n), packed);
+        for (uint64_t recent : index.recent)
+            if (IsNear(PackedEdit(*key, static_cast<int>(n), recent))) packed.Add(recent);
+    } else {
+        FindForOddText(index, text, packed);
     }
-    // An edit at position i of the text (a character added before it, a
-    // pair swapped from it) is found from the front when i >= half, from
-    // the back when i <= n - 1 - back's start: the two cover every i.
-    const std::size_t half = n / 2;
-    Found all;
-    Walk(Reading<false>{chars}, index.forward, text, front, half, all);
-    Walk(Reading<true>{chars}, index.backward, text, back, n - 1 - half, all);
-    // In the front index's order, each once: the walks meet some calls twice.
-    const auto frontOrder = [&](uint32_t a, uint32_t b) { return Reading<false>{chars}.Less(a, b, 0); };
-    std::sort(all.items.begin(), all.items.begin() + all.count, frontOrder);
-    const auto last = std::unique(all.items.begin(), all.items.begin() + all.count);
+    std::sort(packed.keys.begin(), packed.keys.begin() + packed.count);
+    const auto last = std::unique(packed.keys.begin(), packed.keys.begin() + packed.count);
     int count = 0;
-    for (auto item = all.items.begin(); item != last && count < static_cast<int>(found.size()); ++item)
-        found[static_cast<std::size_t>(count++)] = index.text.substr(OffsetOf(*item), LengthOf(*item));
+    for (auto item = packed.keys.begin(); item != last && count < static_cast<int>(found.size()); ++item)
+        found[static_cast<std::size_t>(count++)] = Unpack(*item);
+    for (const NearCall& odd : index.odd)
+        if (count < static_cast<int>(found.size()) && odd.size() + 1 >= n && odd.size() <= n + 1 &&
+            IsNear(EditBetween(text, odd.view())))
+            found[static_cast<std::size_t>(count++)] = odd;
+    std::sort(found.begin(), found.begin() + count,
+              [](const NearCall& a, const NearCall& b) { return a.view() < b.view(); });
     return count;
 }
 

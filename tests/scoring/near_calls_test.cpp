@@ -13,9 +13,11 @@
 namespace {
 
 std::vector<std::string> Near(const NearIndex& index, std::string_view text) {
-    std::vector<std::string_view> found(MaxNearCalls);
+    std::vector<NearCall> found(MaxNearCalls);
     found.resize(static_cast<std::size_t>(FindNearCalls(index, text, found)));
-    return {found.begin(), found.end()};
+    std::vector<std::string> calls;
+    for (const NearCall& call : found) calls.push_back(call.str());
+    return calls;
 }
 
 NearIndex IndexOf(const std::vector<std::string_view>& calls) {
@@ -60,44 +62,66 @@ TEST(NearCallsFind, EveryKindOfEditFoundFromEitherEndNeverTheTextItself) {
 TEST(NearCallsFind, ACallListedTwiceIsFoundOnce) {
     const NearIndex index = IndexOf({"DL1ABD", "K1AB", "DL1ABD", "DL1ABD"});
     EXPECT_EQ(Near(index, "DL1ABC"), (std::vector<std::string>{"DL1ABD"}));
-    EXPECT_EQ(index.forward.size(), 2u);
+    EXPECT_EQ(index.forward.keys.size(), 2u);
 }
 
 // Random calls over a small alphabet, so that many are one edit apart: the
 // index finds exactly the calls a plain scan finds, for texts of every
-// length, for the known-calls database as for a list of calls.
+// length, for the known-calls database as for a list of calls. The second
+// alphabet brings calls too long to pack and a character that does not
+// pack ('-'), in the calls and in the texts; the last is as large as a
+// database. An index the calls were added to one by one answers the same.
 TEST(NearCallsFind, TheIndexAnswersAsAPlainScanDoes) {
+    const struct {
+        const char* alphabet;
+        std::size_t longest;
+        int calls;
+    } kinds[] = {{"AB1/", 8, 3000}, {"AB1/-", 13, 3000}, {"A1", 12, 3000}, {"ABCDEF123/", 8, 60000}};
     std::mt19937 random(7);
-    const std::string alphabet = "AB1/";
-    std::vector<std::string> calls;
-    for (int i = 0; i < 3000; ++i) {
-        std::string call(1 + random() % 8, ' ');
-        for (char& c : call) c = alphabet[random() % alphabet.size()];
-        calls.push_back(call);
+    for (const auto& kind : kinds) {
+        const std::string alphabet = kind.alphabet;
+        const auto randomCall = [&](std::size_t longest) {
+            std::string call(1 + random() % longest, ' ');
+            for (char& c : call) c = alphabet[random() % alphabet.size()];
+            return call;
+        };
+        std::vector<std::string> calls;
+        for (int i = 0; i < kind.calls; ++i) calls.push_back(randomCall(kind.longest));
+        std::string file;
+        for (const std::string& call : calls) file += call + "\n";
+        std::vector<std::string_view> listed(calls.begin(), calls.end());
+        NearIndex list;
+        IndexCalls(list, listed);
+        // The same calls added one by one, as the log grows.
+        NearIndex grown;
+        for (std::string_view call : listed) AddToIndex(grown, call);
+        ResetNearCalls();
+        // MASTER.SCP skips the lines with other characters.
+        if (alphabet.find('-') == std::string::npos) {
+            ASSERT_EQ(BuildKnownCalls(file, "test"), "");
+        }
+        for (int t = 0; t < 400; ++t) {
+            const std::string text = randomCall(kind.longest + 1);
+            std::vector<std::string> expected;
+            for (const std::string& call : calls)
+                if (const NearEdit edit = EditBetween(text, call); edit != NearEdit::Same && edit != NearEdit::Far)
+                    expected.push_back(call);
+            std::sort(expected.begin(), expected.end());
+            expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+            if (expected.size() > static_cast<std::size_t>(MaxNearCalls) / 2) continue; // past what is asked for
+            const bool listedCall = std::find(calls.begin(), calls.end(), text) != calls.end();
+            EXPECT_EQ(Near(list, text), expected) << text;
+            EXPECT_EQ(IndexHolds(list, text), listedCall) << text;
+            EXPECT_EQ(Near(grown, text), expected) << text;
+            EXPECT_EQ(IndexHolds(grown, text), listedCall) << text;
+            if (!KnownCalls.Loaded) continue;
+            EXPECT_EQ(Near(KnownNearIndex(), text), expected) << text;
+            EXPECT_EQ(IndexHolds(KnownNearIndex(), text), listedCall) << text;
+        }
+        ResetKnownCalls();
     }
-    std::string file;
-    for (const std::string& call : calls) file += call + "\n";
-    ASSERT_EQ(BuildKnownCalls(file, "test"), "");
     ResetNearCalls();
-    const NearIndex& index = KnownNearIndex();
-    for (int t = 0; t < 400; ++t) {
-        std::string text(1 + random() % 9, ' ');
-        for (char& c : text) c = alphabet[random() % alphabet.size()];
-        std::vector<std::string> expected;
-        for (const std::string& call : calls)
-            if (const NearEdit edit = EditBetween(text, call); edit != NearEdit::Same && edit != NearEdit::Far)
-                expected.push_back(call);
-        std::sort(expected.begin(), expected.end());
-        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-        if (expected.size() > static_cast<std::size_t>(MaxNearCalls) / 2) continue; // past what is asked for
-        std::vector<std::string> found = Near(index, text);
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, expected) << text;
-        EXPECT_EQ(IndexHolds(index, text), std::find(calls.begin(), calls.end(), text) != calls.end()) << text;
-    }
-    ResetKnownCalls();
-    ResetNearCalls();
-    EXPECT_TRUE(KnownNearIndex().forward.empty());
+    EXPECT_TRUE(KnownNearIndex().forward.keys.empty());
 }
 
 } // namespace
