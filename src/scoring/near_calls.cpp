@@ -102,26 +102,13 @@ bool Holds(Range range, uint64_t key) {
 }
 
 // The order's table says where the calls of each first two characters
-// begin, or of each first three in a large order (a few lookups fewer in
-// memory that has gone cold between two keys).
+// begin: the two codes as one number.
 constexpr std::size_t CodeCount = Alphabet.size() + 1;
-constexpr std::size_t LargeOrder = 20000;
+constexpr std::size_t PairCount = CodeCount * CodeCount;
+std::size_t PairOf(uint64_t key) { return CodeAt(key, 0) * CodeCount + CodeAt(key, 1); }
 
-int TableCodes(std::size_t calls) { return calls >= LargeOrder ? 3 : 2; }
-std::size_t Power(int codes) { return codes == 0 ? 1 : CodeCount * Power(codes - 1); }
-// The first `codes` codes of the call as one number.
-std::size_t HeadOf(uint64_t key, int codes) {
-    std::size_t head = 0;
-    for (int k = 0; k < codes; ++k) head = head * CodeCount + CodeAt(key, k);
-    return head;
-}
-
-// The calls beginning with the first `codes` characters of `key`, at most
-// the table's.
-Range Part(const NearOrder& order, uint64_t key, int codes) {
-    const std::size_t scale = Power(order.tableCodes - codes);
-    const std::size_t head = HeadOf(key, codes) * scale;
-    return {order.keys.data() + order.starts[head], order.keys.data() + order.starts[head + scale]};
+Range Part(const NearOrder& order, std::size_t from, std::size_t to) {
+    return {order.keys.data() + order.starts[from], order.keys.data() + order.starts[to]};
 }
 
 // The calls of a range that begin with `prefix`'s first `depth` + 1
@@ -132,18 +119,16 @@ Range Narrowed(Range range, uint64_t prefix, int depth) {
 }
 
 void MakeStarts(NearOrder& order) {
-    order.tableCodes = TableCodes(order.keys.size());
-    const std::size_t heads = Power(order.tableCodes);
-    order.starts.assign(heads + 1, 0);
+    order.starts.assign(PairCount + 1, 0);
     std::size_t at = 0;
-    for (std::size_t head = 0; head <= heads; ++head) {
-        while (at < order.keys.size() && HeadOf(order.keys[at], order.tableCodes) < head) ++at;
-        order.starts[head] = static_cast<uint32_t>(at);
+    for (std::size_t pair = 0; pair <= PairCount; ++pair) {
+        while (at < order.keys.size() && PairOf(order.keys[at]) < pair) ++at;
+        order.starts[pair] = static_cast<uint32_t>(at);
     }
 }
 
 bool OrderHolds(const NearOrder& order, uint64_t key) {
-    return !order.keys.empty() && Holds(Part(order, key, order.tableCodes), key);
+    return !order.keys.empty() && Holds(Part(order, PairOf(key), PairOf(key) + 1), key);
 }
 
 struct Found {
@@ -181,9 +166,10 @@ Reading Read(const NearOrder& order, uint64_t text, int n) {
         reading.ranges.fill(reading.ranges[0]);
         return reading;
     }
-    const int table = std::min(n, order.tableCodes);
-    for (int i = 1; i <= table; ++i) reading.ranges[static_cast<std::size_t>(i)] = Part(order, text, i);
-    for (int i = table; i < n; ++i)
+    const std::size_t first = CodeAt(text, 0) * CodeCount;
+    reading.ranges[1] = Part(order, first, first + CodeCount);
+    if (n >= 2) reading.ranges[2] = Part(order, PairOf(text), PairOf(text) + 1);
+    for (int i = 2; i < n; ++i)
         reading.ranges[static_cast<std::size_t>(i + 1)] =
             Narrowed(reading.ranges[static_cast<std::size_t>(i)], text & ~From(i + 1), i);
     return reading;

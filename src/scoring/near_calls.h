@@ -26,12 +26,11 @@ NearEdit EditBetween(std::string_view text, std::string_view call);
 constexpr std::size_t NearCallMaxLength = 14;
 using NearCall = ShortString<NearCallMaxLength>;
 
-// The packed calls in one order, and where the calls of each first few
-// (tableCodes) characters begin among them.
+// The packed calls in one order, and where the calls of each first two
+// characters begin among them.
 struct NearOrder {
     std::vector<uint64_t> keys;
     std::vector<uint32_t> starts;
-    int tableCodes = 0;
 };
 
 struct NearIndex {

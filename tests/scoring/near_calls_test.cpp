@@ -76,7 +76,7 @@ TEST(NearCallsFind, TheIndexAnswersAsAPlainScanDoes) {
         const char* alphabet;
         std::size_t longest;
         int calls;
-    } kinds[] = {{"AB1/", 8, 3000}, {"AB1/-", 13, 3000}, {"A1", 12, 3000}, {"ABCDEF123/", 8, 60000}};
+    } kinds[] = {{"AB1/", 8, 3000}, {"AB1/-", 13, 3000}, {"A1", 12, 3000}, {"ABCDEF123/", 8, 25000}};
     std::mt19937 random(7);
     for (const auto& kind : kinds) {
         const std::string alphabet = kind.alphabet;
