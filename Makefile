@@ -19,6 +19,10 @@ DESTDIR ?=
 # make deb: the package's own tree, built for /usr.
 DEB_BUILD ?= build-deb
 
+# The makes that cmake --build runs below this one would otherwise each say
+# which folder they enter and leave.
+MAKEFLAGS += --no-print-directory
+
 .PHONY: all build run test test-asan bench fuzz clean deps test-deps bench-deps fuzz-deps deb-deps \
 	install uninstall deb windows windows-zip windows-deps windows-test
 
@@ -70,10 +74,14 @@ test-asan: test-deps
 
 bench: bench-deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRAVN_BENCH=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target ravn_bench ravnlog ravn_program_bench
+	@cmake --build $(BUILD) -j$(JOBS) --target ravn_bench ravnlog ravn_program_bench ravn_wine_bench
 	@$(BUILD)/ravn_bench
 	@$(BUILD)/ravn_program_bench
 	@bash bench/rig_wakeups.sh $(BUILD)
+	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DRAVN_BENCH=ON >/dev/null
+	@cmake --build $(WIN_BUILD) -j$(JOBS) --target ravnlog console_floor
+	@$(BUILD)/ravn_wine_bench $(WIN_BUILD)/ravnlog.exe $(WIN_BUILD)/console_floor.exe
 
 # The readers of the .LOG, the .PAR and ZOVIDA.DAT and the key decoder under
 # libFuzzer with the sanitizers, built by clang in a tree of their own and
@@ -83,9 +91,13 @@ fuzz: fuzz-deps
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# What make install wrote, for make uninstall: the files, and the folders it made.
-MANIFEST = $(BUILD)/install_manifest.txt
-FOLDERS = $(BUILD)/install_folders.txt
+# What make install wrote, for make uninstall: one record for each DESTDIR
+# and PREFIX installed into from this tree, so that an install elsewhere
+# leaves it alone. $(BUILD)/installs/KEY/ holds `where` (the two),
+# `files` (cmake's install manifest) and `folders` (the folders it made).
+INSTALLS = $(BUILD)/installs
+RECORD = $(INSTALLS)/$(shell printf '%s\n%s\n' "$(DESTDIR)" "$(PREFIX)" | cksum | tr ' ' -)
+WHERE = PREFIX='$(PREFIX)'$(if $(DESTDIR), DESTDIR='$(DESTDIR)')
 
 # The binary to PREFIX/bin, the prefix list and its licence to
 # PREFIX/share/ravnlog, the man page to PREFIX/share/man/man1, the copyright
@@ -93,22 +105,36 @@ FOLDERS = $(BUILD)/install_folders.txt
 install: deps
 	@cmake -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build "$(BUILD)" -j$(JOBS) --target ravnlog manpage
-	@DESTDIR="$(DESTDIR)" RAVN_FOLDER_RECORD="$(abspath $(FOLDERS))" cmake --install "$(BUILD)"
+	@mkdir -p "$(RECORD)"
+	@printf '%s\n' "$(WHERE)" > "$(RECORD)/where"
+	@DESTDIR="$(DESTDIR)" RAVN_FOLDER_RECORD="$(abspath $(RECORD))/folders" cmake --install "$(BUILD)"
+	@cp "$(BUILD)/install_manifest.txt" "$(RECORD)/files"
 
-# Removes exactly the files that the last make install from this tree wrote
-# (under the same DESTDIR), then the folders that install made, deepest
-# first, each when it is left empty, and the share/ravnlog folder likewise.
+# Removes exactly the files that make install from this tree wrote into the
+# same DESTDIR and PREFIX, then the folders that install made, deepest
+# first, each when it is left empty, and the share/ravnlog folder likewise;
+# then the record. Without a record of them it names those it has.
 uninstall:
-	@test -f "$(MANIFEST)" || { echo "make uninstall: nothing was installed from $(BUILD)"; exit 1; }
-	@while IFS= read -r file || [ -n "$$file" ]; do \
-	  echo "-- Removing: $(DESTDIR)$$file"; rm -f "$(DESTDIR)$$file"; \
-	done < "$(MANIFEST)"
-	@folder=$$(sed -n 's|/ZOVIDA.DAT$$||p' "$(MANIFEST)"); \
-	  if [ -n "$$folder" ]; then rmdir "$(DESTDIR)$$folder" 2>/dev/null || true; fi
-	@if [ -f "$(FOLDERS)" ]; then \
-	  while IFS= read -r folder; do rmdir "$(DESTDIR)$$folder" 2>/dev/null || true; done < "$(FOLDERS)"; \
-	  rm -f "$(FOLDERS)"; \
+	@if [ ! -f "$(RECORD)/files" ]; then \
+	  echo "make uninstall: nothing was installed from $(BUILD) with $(WHERE)"; \
+	  for where in "$(INSTALLS)"/*/where; do \
+	    [ -f "$$where" ] && echo "  installed from it: make uninstall $$(cat "$$where")"; \
+	  done; \
+	  exit 1; \
 	fi
+	@while IFS= read -r file || [ -n "$$file" ]; do \
+	  if [ -e "$(DESTDIR)$$file" ] || [ -L "$(DESTDIR)$$file" ]; then \
+	    echo "-- Removing: $(DESTDIR)$$file"; rm -f "$(DESTDIR)$$file" || exit 1; \
+	  else \
+	    echo "-- Already gone: $(DESTDIR)$$file"; \
+	  fi; \
+	done < "$(RECORD)/files"
+	@folder=$$(sed -n 's|/ZOVIDA.DAT$$||p' "$(RECORD)/files"); \
+	  if [ -n "$$folder" ]; then rmdir "$(DESTDIR)$$folder" 2>/dev/null || true; fi
+	@if [ -f "$(RECORD)/folders" ]; then \
+	  while IFS= read -r folder; do rmdir "$(DESTDIR)$$folder" 2>/dev/null || true; done < "$(RECORD)/folders"; \
+	fi
+	@rm -rf "$(RECORD)"
 
 # A Debian package of the logger; its name is printed. DEB_MAINTAINER names
 # who answers for it, "Name <address>".
@@ -123,9 +149,13 @@ deb: deb-deps
 windows-deps:
 	@bash tools/install-deps.sh --windows
 
+# The cross toolchain is named when the Windows tree is first configured
+# only: the tree keeps it, and cmake warns of one named again.
+WIN_TOOLCHAIN = $(if $(wildcard $(WIN_BUILD)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
+
 # build-win/ravnlog.exe for 64-bit Windows, linked statically (MinGW-w64).
 windows: windows-deps
-	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(WIN_BUILD) $(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WIN_BUILD) -j$(JOBS) --target ravnlog
 
 # ravnlog-VERSION-win64.zip: the .exe, the prefix list, its licence, README.txt.
@@ -136,8 +166,7 @@ windows-zip: windows
 # The unit tests cross-built and the .exe in tmux, both under Wine in a
 # Wine prefix made for the run (make test runs them too).
 windows-test: test-deps
-	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DRAVN_TESTS=ON >/dev/null
+	@cmake -S . -B $(WIN_BUILD) $(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release -DRAVN_TESTS=ON >/dev/null
 	@cmake --build $(WIN_BUILD) -j$(JOBS)
 	@ctest --test-dir $(WIN_BUILD) --output-on-failure -j$(JOBS)
 

@@ -1,4 +1,10 @@
-# The benchmarks share the headless console of the tests.
+# The benchmarks share the headless console of the tests. Cross-built for
+# Windows, only the floor of the Windows part (make bench runs it under Wine).
+if(WIN32)
+  add_executable(console_floor bench/program/console_floor.cpp)
+  target_link_options(console_floor PRIVATE -static)
+  return()
+endif()
 find_package(benchmark REQUIRED)
 file(GLOB RAVN_BENCHES CONFIGURE_DEPENDS bench/*.cpp)
 file(GLOB RAVN_BENCH_SUPPORT CONFIGURE_DEPENDS tests/support/*.cpp)
@@ -19,3 +25,10 @@ target_link_libraries(ravn_program_bench PRIVATE ravn_headless util)
 target_compile_definitions(ravn_program_bench PRIVATE
   RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RAVN_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(ravn_program_bench ravnlog bare_ncurses echo_floor)
+
+# ravnlog.exe and the Windows floor (console_floor.exe), each under Wine.
+add_executable(ravn_wine_bench bench/program/wine_keys.cpp bench/program/pty_program.cpp
+  bench/contest_log.cpp ${RAVN_BENCH_SUPPORT})
+target_include_directories(ravn_wine_bench PRIVATE tests ${CMAKE_SOURCE_DIR})
+target_link_libraries(ravn_wine_bench PRIVATE ravn_headless util)
+target_compile_definitions(ravn_wine_bench PRIVATE RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,7 +1,8 @@
 # make install: the logger, the shipped prefix list with its licence, the
 # man page and the changelog (compressed, as Debian keeps them) and the
-# copyright file. make uninstall removes what install_manifest.txt records,
-# and then the folders that make install made when they are left empty.
+# copyright file. make uninstall removes what the install into the same
+# DESTDIR and PREFIX recorded (a copy of install_manifest.txt), and then the
+# folders that install made when they are left empty.
 set(RAVN_INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/ravnlog ${CMAKE_INSTALL_MANDIR}/man1
   ${CMAKE_INSTALL_DOCDIR})
 # Run before any file is put in place, so that it sees which folders are new.

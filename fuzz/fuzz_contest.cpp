@@ -6,6 +6,7 @@
 #include "entry/startup.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
 
 namespace {

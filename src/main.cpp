@@ -1,7 +1,6 @@
 // ravnlog: a contest log for short-wave listeners.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,7 +8,7 @@
 #include "entry/startup.h"
 #include "exports/check_command.h"
 #include "exports/export_command.h"
-#include "exports/report.h"
+#include "exports/report_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
 #include "platform/console_start.h"
@@ -70,7 +69,7 @@ const char* MissingExportArgument(const std::vector<std::string>& args) {
 int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::vector<std::string>& args) {
     UseSystemClock();
     try {
-        run(args);
+        EndOnHeapOverflow([&] { run(args); });
     } catch (const ProgramEnd& end) {
         if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
         return end.code;
@@ -81,11 +80,6 @@ int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::ve
 void TakeNamedContest(const std::vector<std::string>& args) {
     const std::string name = NamedContest(args[0]);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
-}
-
-std::string FromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
 }
 
 // Takes `option` and the value after it out of the arguments; false when
@@ -109,26 +103,29 @@ int RunFullScreen(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ravnlog: %s\n", whyNot.c_str());
         return 1;
     }
+    // RunProgram ends only through ProgramEnd.
+    int code = 0;
     try {
-        RunProgram(args);
+        EndOnHeapOverflow([&] { RunProgram(args); });
     } catch (const ProgramEnd& end) {
-        // Notes to a console that stopped reading would hold the end up.
-        if (!StopConsole(RunErrorReport.empty())) return end.code;
-        if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
-        return end.code;
+        code = end.code;
     }
+    // Notes to a console that stopped reading would hold the end up.
+    if (!StopConsole(RunErrorReport.empty())) return code;
+    if (!RunErrorReport.empty()) std::fprintf(stderr, "%s\n", RunErrorReport.c_str());
+    return code;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = ProgramArguments(argc, argv);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(Usage, stdout);
         return 0;
     }
     if (!args.empty() && args[0] == "--version") {
-        std::puts("ravnlog 1.0\xC3\x9F"); // the version text 1.0 and sharp s
+        PrintText("ravnlog 1.0\xC3\x9F\n"); // the version text 1.0 and sharp s
         return 0;
     }
     if (!args.empty() && args[0] == "--keys") return RunKeysDiagnostic();
@@ -157,7 +154,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         // The folder's MASTER.SCP, else the one the environment names.
-        args.push_back(FromEnvironment("RAVNLOG_SCP"));
+        args.push_back(EnvironmentValue("RAVNLOG_SCP"));
         return RunWithoutScreen([](const std::vector<std::string>& a) { RunCheckCommand(a[1], a[2]); }, args);
     }
     if (!args.empty() && args[0] == "--repair") {
@@ -167,23 +164,29 @@ int main(int argc, char** argv) {
         }
         return RunWithoutScreen([](const std::vector<std::string>& a) { RunRepairCommand(a[1]); }, args);
     }
-    std::string rig = FromEnvironment("RAVNLOG_RIG");
-    std::string scp = FromEnvironment("RAVNLOG_SCP");
+    std::string rig = EnvironmentValue("RAVNLOG_RIG");
+    std::string scp = EnvironmentValue("RAVNLOG_SCP");
+    const bool scpNamed = std::find(args.begin(), args.end(), "--scp") != args.end();
     if (!TakeOption(args, "--rig", rig) || !TakeOption(args, "--scp", scp)) {
         std::fputs(Usage, stderr);
+        return 2;
+    }
+    // An empty name (a variable a script left unset) names no file; it is
+    // not "no database".
+    if (scpNamed && scp.empty()) {
+        std::fputs("ravnlog: --scp needs a file name\n", stderr);
         return 2;
     }
     // A mistyped option must not become a contest of that name.
     for (const std::string& arg : args)
         if (arg.starts_with('-')) {
-            std::fprintf(stderr, "ravnlog: unknown option %s\n", arg.c_str());
-            std::fputs(Usage, stderr);
+            std::fprintf(stderr, "ravnlog: unknown option %s (ravnlog --help shows the usage)\n", arg.c_str());
             return 2;
         }
     // Read now, so that a file that cannot be used is refused before the
     // screen is taken.
     if (const std::string problem = UseKnownCallsFile(scp); !problem.empty()) {
-        std::fprintf(stderr, "ravnlog: the call database %s %s\n", scp.c_str(), problem.c_str());
+        PrintText("ravnlog: the call database " + scp + " " + problem + "\n", stderr);
         return 2;
     }
     if (std::string error; !rig.empty() && !StartReceiverLink(rig, error)) {

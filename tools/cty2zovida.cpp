@@ -11,9 +11,9 @@
 // list's heading says which call list that was.
 // A file that breaks the format is refused with the line at fault, and so is an entity left
 // with no prefix at all; nothing is written then.
-// With --old, every call of --calls (else every prefix of the old list and every exact call of
-// the country file) is scored through the old list and the new one, and the calls that change
-// are counted and shown; more than N of them (--max-changed) refuse the new list (exit 3).
+// With --old, every call of --calls, every prefix of the old list and every exact call of the
+// country file is scored through the old list and the new one, and the calls that change are
+// counted and shown; more than N of them (--max-changed) refuse the new list (exit 3).
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,19 +273,24 @@ void WriteAtomically(const std::string& path, const std::string& bytes) {
   }
 }
 
-// The calls to score through the old list and the new one: the call list, else what the old
-// list and the country file name.
+// The calls to score through the old list and the new one, each once: the call list's, and
+// always what the old list and the country file name, so that a prefix lost from the country
+// file counts even where the call list holds no call of it; a call list adds to the sample and
+// never takes from it.
 std::vector<std::string> Sample(const std::vector<std::string>& calls, const std::string& callsName,
                                 const zovida::List& old, const cty::Country& country, std::string& what) {
-  if (!calls.empty()) {
-    what = "calls of " + callsName;
-    return calls;
-  }
-  what = "prefixes of the old list and exact calls of the country file";
-  std::vector<std::string> sample = old.Prefixes;
+  what = (calls.empty() ? "" : "calls of " + callsName + ", ") +
+         "prefixes of the old list and exact calls of the country file";
+  std::vector<std::string> sample;
+  std::unordered_set<std::string> seen;
+  const auto add = [&](const std::string& call) {
+    if (seen.insert(call).second) sample.push_back(call);
+  };
+  for (const std::string& call : calls) add(call);
+  for (const std::string& prefix : old.Prefixes) add(prefix);
   for (const cty::Entity& entity : country.Entities) {
     for (const cty::Item& item : entity.Items) {
-      if (item.Exact && !cty::IsVersionMarker(item)) sample.push_back(item.Text);
+      if (item.Exact && !cty::IsVersionMarker(item)) add(item.Text);
     }
   }
   return sample;
@@ -301,6 +306,7 @@ int main(int argc, char** argv) {
   std::string output;
   std::string old;
   std::string maxChanged;
+  bool limited = false;
   std::vector<std::string> inputs;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
@@ -308,14 +314,19 @@ int main(int argc, char** argv) {
                          : arg == "--max-changed" ? &maxChanged : nullptr;
     if (value && a + 1 < argc) {
       *value = argv[++a];
+      limited = limited || value == &maxChanged;
     } else {
       inputs.push_back(arg);
     }
   }
-  const bool limited = !maxChanged.empty();
-  const bool number = limited && maxChanged.size() < 10 &&
+  // A limit that is no number would switch the guard off.
+  const bool number = !maxChanged.empty() && maxChanged.size() < 10 &&
                       std::all_of(maxChanged.begin(), maxChanged.end(), cty::IsDigit);
-  if (inputs.size() != 1 || inputs[0].starts_with("-") || (limited && (!number || old.empty()))) {
+  if (limited && !number) {
+    std::cerr << "cty2zovida: --max-changed '" << maxChanged << "' is not a number of 0 or more\n";
+    return 2;
+  }
+  if (inputs.size() != 1 || inputs[0].starts_with("-") || (limited && old.empty())) {
     std::cerr << Usage;
     return 2;
   }

@@ -35,8 +35,9 @@ want libncurses-dev have_pkg libncurses-dev
 if [ "$mode" = --test ]; then
   want libgtest-dev   have_pkg libgtest-dev      # the unit tests
   want python3        have_cmd python3           # the layering check
+  want universal-ctags have_pkg universal-ctags  # what the layering check reads of declarations
   want tmux           have_cmd tmux              # the whole-program tests
-  want strace         have_cmd strace            # the folder-sync test
+  want strace         have_cmd strace            # the folder-sync test, no connection without a receiver
   want mandoc         have_cmd mandoc            # the man page lint
   want dpkg-dev       have_cmd dpkg-shlibdeps    # the package test
   want lintian        have_cmd lintian           # the package test's checks of the .deb
@@ -47,19 +48,23 @@ if [ "$mode" = --test ]; then
   want tlf            have_cmd tlf               # another Cabrillo reader
   want locales        have_pkg locales           # a Latin-2 locale for the character test
   want libhamlib-utils have_cmd rigctld          # the receiver link tests
-  want strace         have_cmd strace            # no connection without a receiver
   want kitty-terminfo have_pkg kitty-terminfo    # the terminfo entry of kitty (xterm-kitty)
   want chromium       have_cmd chromium          # the report in a real browser
   want googletest     have_pkg googletest        # its source, cross-built for the Windows tests
   want wine64         have_cmd /usr/lib/wine/wine64 # the Windows tests run under Wine
+  want xvfb           have_cmd Xvfb              # Wine's console window, on an X server of its own
+  want xdotool        have_cmd xdotool           # keys typed into that window (XTEST)
+  want python3-xlib   have_pkg python3-xlib      # its close (WM_DELETE_WINDOW)
+  want imagemagick    have_cmd import            # its pictures
 fi
-if [ "$mode" = --test ] || [ "$mode" = --windows ]; then
+if [ "$mode" = --test ] || [ "$mode" = --windows ] || [ "$mode" = --bench ]; then
   want g++-mingw-w64-x86-64-posix have_cmd x86_64-w64-mingw32-g++-posix # the Windows cross-build
 fi
 if [ "$mode" = --bench ]; then
   want libbenchmark-dev have_pkg libbenchmark-dev
   want strace           have_cmd strace          # system calls per key of the whole program
   want hamradio-files   have_pkg hamradio-files  # the known-calls database of the whole program
+  want wine64           have_cmd /usr/lib/wine/wine64 # the Windows program's keys, under Wine
 fi
 if [ "$mode" = --fuzz ]; then
   want clang              have_cmd clang++            # the compiler of libFuzzer

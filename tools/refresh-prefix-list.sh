@@ -3,8 +3,9 @@
 #   tools/refresh-prefix-list.sh [--force] [CTY.DAT [ZOVIDA.DAT]]
 # Without arguments it takes Debian's copy (package hamradio-files) and checks the exact calls
 # it keeps against the MASTER.SCP beside it (CALLS names another list of calls); without a call
-# list it warns, and the list's heading says so. It scores every call of that list through the
-# list it replaces and the new one, shows how many change with examples, and keeps the old list
+# list it warns, and the list's heading says so. It scores every call of that list, every prefix
+# of the list it replaces and every exact call of the country file through the old list and the
+# new one, shows how many change with examples, and keeps the old list
 # when the conversion fails, when more than MAX_CHANGED (default 10) calls would score otherwise
 # or when more than MAX_LOST (default 3) multipliers would go, unless --force is given. The
 # converter is built first when it is missing or older than its sources; BUILD_DIR names the

@@ -7,11 +7,14 @@
 #include <span>
 #include <vector>
 
+#include "console/console_utils.h"
 #include "console/log_window.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
+#include "platform/state_resets.h"
 #include "scoring/known_calls.h"
 #include "scoring/near_calls.h"
 
@@ -192,6 +195,10 @@ void ForgetPartialCheck() {
     LogNear.appendOnly = false;
 }
 
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ForgetPartialCheck);
+} // namespace
+
 void PreparePartialCheck() {
     Partial.depth = 0;
     Partial.pairsGathered = false;
@@ -264,6 +271,6 @@ void WorkedBeforeList(std::string_view text) {
                 ClrScr();
             }
         }
-    } while (i != Log.CursorIndex && key != 27);
+    } while (i != Log.CursorIndex && key != KeyEsc);
     MakeLogWindowCurrent();
 }

@@ -9,6 +9,7 @@
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "log/station_params.h"
+#include "platform/state_resets.h"
 
 ClockState Clock;
 
@@ -137,3 +138,7 @@ void EditQsoTime() {
 }
 
 void ResetClockState() { Clock = ClockState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetClockState);
+} // namespace

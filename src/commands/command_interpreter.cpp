@@ -9,6 +9,7 @@
 #include "commands/clock.h"
 #include "commands/help.h"
 #include "commands/quit.h"
+#include "console/console_utils.h"
 #include "console/edit_cursor.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
@@ -18,8 +19,9 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
-#include "scoring/statistics.h"
+#include "scoring/charts.h"
 
 CommandState Commands;
 
@@ -116,10 +118,10 @@ void ListHomeMults(std::string_view) {
         WriteText("  ");
         int worked = 0;
         for (int p = 1; p <= ProvinceCount; ++p) {
-            const bool green = IsWorkedOnBand(ProvinceLetters[p], band);
+            const bool green = IsWorkedOnBand(ProvinceTable[p].letter, band);
             worked += green;
             TextColor(green ? 2 : 11);
-            WriteText(ProvinceLetters[p]);
+            WriteText(ProvinceTable[p].letter);
             WriteText("  ");
         }
         TextColor(15);
@@ -148,7 +150,7 @@ void ListProvinces(std::string_view) {
     OpenPopup(50, 7, 79, 24, " LIST OF MULTIPL. ", 11, 12);
     ClrScr();
     for (int p = 1; p <= ProvinceCount; ++p) {
-        WriteText("  " + ProvinceLetters[p] + " - " + ProvinceNames[p]);
+        WriteText(std::string("  ") + ProvinceTable[p].letter + " - " + ProvinceTable[p].name);
         if (p < ProvinceCount) WriteLn();
     }
     // The key that closes the list goes the way of anything typed ahead.
@@ -238,3 +240,7 @@ void ShowNote(int row, std::string_view text) {
 }
 
 void ResetCommandState() { Commands = CommandState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetCommandState);
+} // namespace

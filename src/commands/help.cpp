@@ -1,9 +1,11 @@
 // The help pages: 31 lines in a full-screen pop-up, 23 at a time.
 #include "commands/help.h"
 
+#include "console/console_utils.h"
 #include "console/edit_cursor.h"
 #include "console/popup.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 #include "scoring/known_calls.h"
 
 // Code page 437 18h and 19h are the arrows at the end of lines 1 and 13.
@@ -25,7 +27,7 @@ const char* const HelpText[32] = {
     "===========", // 14
     "PgUp,PgDn          -  page  UP / DOWN", // 15
     "Alt-F1,Alt-F2      -  band change  UP / DOWN", // 16
-    "Alt-F3,Alt-F4      -  mode change SSB/CW", // 17
+    "Alt-F3,Alt-F4      -  mode change SSB/CW  (CW also Alt-C)", // 17
     "Alt-I              -  write mode (INSERT/OVERWRITE)", // 18
     "Alt-F              -  QSO -DATE and -TIME edit", // 19
     "Alt-F8,Alt-W,F11   -  wipe last record (whole line)", // 20
@@ -75,22 +77,22 @@ void ShowHelp() {
         ShowHelpLines(top);
         key = ReadKeyCode();
         switch (key) {
-        case 0x4800: // up
+        case Extended(ScanUp):
             if (top > 0) --top;
             break;
-        case 0x5000: // down
+        case Extended(ScanDown):
             if (top < LastTop) ++top;
             break;
-        case 0x5100: // PgDn
+        case Extended(ScanPgDn):
             top = LastTop;
             break;
-        case 0x4900: // PgUp
+        case Extended(ScanPgUp):
             top = 0;
             break;
         default:
             break;
         }
-    } while (key != 27);
+    } while (key != KeyEsc);
     ClosePopup();
     if (Editor.InsertMode)
         SetInsertCursor();

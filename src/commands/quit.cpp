@@ -5,13 +5,16 @@
 #include <string>
 
 #include "commands/clock.h"
+#include "console/console_utils.h"
 #include "console/log_window.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 void ConfirmQuit() {
     OpenPopup(18, 22, 45, 24, " QUIT ", 12, 14);
@@ -21,7 +24,7 @@ void ConfirmQuit() {
     GotoXY(21, 1);
     const int key = ReadKeyCode(); // an arrow is read whole: no stray scan code
     ClosePopup();
-    if (key == 'y' || key == 'Y' || key == 13) SaveAndQuit();
+    if (key == 'y' || key == 'Y' || key == KeyEnter) SaveAndQuit();
     UseArea(LogWindowArea);
     GotoXY(EntryLine::Call.column, LogView.LogRow);
     WriteText(std::string(EntryLine::Call.width, ' '));

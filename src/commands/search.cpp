@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "console/console_utils.h"
 #include "console/log_window.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"

@@ -5,18 +5,18 @@
 #include <string>
 
 #include "console/choose_item.h"
+#include "console/console_utils.h"
 #include "console/edit_line.h"
+#include "console/file_chooser.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
 #include "log/contest_files.h"
 #include "log/qso_record.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 namespace {
-
-constexpr int KeyEsc = 27, KeyCtrlEnter = 10;
-constexpr int ScanUp = 0x48, ScanDown = 0x50;
 
 void WriteAt(int column, int row, const std::string& text) {
     GotoXY(column, row);
@@ -76,7 +76,7 @@ FormStep ConfirmStep() {
             return FormStep::Accepted;
         }
         if (key == KeyEsc) AbortProgram();
-        if (key == 0) {
+        if (key == KeyExtended) {
             const int scan = ReadKey();
             if (scan == ScanUp) return FormStep::Class;
             if (scan == ScanDown) return FormStep::Call;

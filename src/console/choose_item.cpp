@@ -3,14 +3,9 @@
 #include "console/choose_item.h"
 
 #include "console/file_chooser.h"
+#include "console/console_utils.h"
 #include "console/popup.h"
-
-namespace {
-
-constexpr int KeyEnter = 13, KeyEsc = 27;
-constexpr int ScanUp = 0x48, ScanDown = 0x50;
-
-} // namespace
+#include "platform/pc_keys.h"
 
 int ChooseItem(int x1, int y1, int x2, int y2, int initial, int mask, const std::string& hotkeys) {
     HideCursor();
@@ -31,8 +26,8 @@ int ChooseItem(int x1, int y1, int x2, int y2, int initial, int mask, const std:
             }
         } else {
             toggleBar(selection);
-            if (key == ScanUp * 256 && selection > 0) --selection;
-            if (key == ScanDown * 256 && selection < last) ++selection;
+            if (key == Extended(ScanUp) && selection > 0) --selection;
+            if (key == Extended(ScanDown) && selection < last) ++selection;
             toggleBar(selection);
         }
     } while (key != KeyEnter && key != KeyEsc);

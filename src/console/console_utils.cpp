@@ -1,7 +1,9 @@
 // Console utilities: highlighting by flipping attribute bits through the
 // BIOS, the cursor on and off, and the keyboard read as whole keys.
-#include "console/popup.h"
+#include "console/console_utils.h"
+
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 void HighlightCell(int x, int y, uint8_t mask) {
     GotoXY(x, y); // a position outside the window leaves the cursor where it is
@@ -21,7 +23,7 @@ void ShowCursor() { BiosSetCursorType(6, 7); }
 
 int ReadKeyCode() {
     const int key = ReadKey();
-    return key == 0 ? ReadKey() * 256 : key;
+    return key == KeyExtended ? Extended(ReadKey()) : key;
 }
 
 void FlushKeys() {

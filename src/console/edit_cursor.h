@@ -8,6 +8,7 @@ struct EditorState {
     bool FieldChanged = false;
 };
 extern EditorState Editor;
+void ResetEditorState();
 
 void SetOverwriteCursor();
 void SetInsertCursor();

@@ -5,13 +5,12 @@
 #include <algorithm>
 
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
+#include "platform/state_resets.h"
 
 LineInputState LineInput;
 
 namespace {
-
-constexpr int KeyEnter = 13, KeyEsc = 27, KeyTab = 9, KeyBackspace = 8;
-constexpr int ScanUp = 0x48, ScanDown = 0x50, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDel = 0x53;
 
 bool Typeable(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '/' || c == '.' || c == '-' || c == ' ';
@@ -78,3 +77,7 @@ LineResult EditLine(int column, int row, int maxLength, std::string& text) {
 }
 
 void ResetLineInput() { LineInput = LineInputState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetLineInput);
+} // namespace

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "console/console_utils.h"
 #include "console/popup.h"
+#include "console/screen_writes.h"
 #include "platform/dos.h"
 
 namespace {

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "console/console_utils.h"
 #include "console/edit_cursor.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 
 LogWindowState LogView;
 
@@ -167,3 +169,7 @@ void JumpToLogEnd() {
 }
 
 void ResetLogWindowState() { LogView = LogWindowState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetLogWindowState);
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "console/popup.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 
 PopupWindow* TopPopup = nullptr;
 
@@ -28,6 +29,10 @@ void InitPopups() {
         TopPopup = below;
     }
 }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(InitPopups);
+} // namespace
 
 // A rectangle off the screen or without an inside cell is moved onto the
 // screen and widened to one inside cell, so that the frame always closes.

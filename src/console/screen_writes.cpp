@@ -1,10 +1,11 @@
 // Direct writes into video memory at positions inside the console's current
 // window, the saving and restoring of that window's cells and of the console
 // state, and the frame drawn on the window's border.
+#include "console/screen_writes.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "console/popup.h"
 #include "platform/dos.h"
 
 const char SingleFrame[8] = {'\xDA', '\xC4', '\xBF', '\xB3', '\xB3', '\xC0', '\xC4', '\xD9'};
@@ -48,10 +49,6 @@ void WriteCharsAt(int x, int y, int count, char c, uint8_t attr) {
         cell[2 * i] = static_cast<uint8_t>(c);
         cell[2 * i + 1] = attr;
     }
-}
-
-void FillWindow(char c, uint8_t attr) {
-    for (int row = 1; row <= WindowHeight(); ++row) WriteCharsAt(1, row, WindowWidth(), c, attr);
 }
 
 int WindowAreaSize() { return WindowWidth() * WindowHeight() * 2; }
@@ -115,11 +112,4 @@ void DrawFrame(std::string_view title, const char frame[8], uint8_t titleAttr, u
     ++Console.windMinY;
     --Console.windMaxX;
     --Console.windMaxY;
-}
-
-void GrowWindow() {
-    --Console.windMinX;
-    --Console.windMinY;
-    ++Console.windMaxX;
-    ++Console.windMaxY;
 }

@@ -8,7 +8,7 @@
 #include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
-#include "platform/scan_codes.h"
+#include "platform/pc_keys.h"
 #include "scoring/call_checks.h"
 #include "scoring/statistics.h"
 

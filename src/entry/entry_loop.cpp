@@ -14,6 +14,7 @@
 #include "console/screen_areas.h"
 #include "entry/entry_actions.h"
 #include "entry/field_editor.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"

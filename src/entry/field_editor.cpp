@@ -17,14 +17,12 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
-#include "platform/scan_codes.h"
+#include "platform/pc_keys.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
 #include "scoring/statistics.h"
 
 namespace {
-
-constexpr int KeyEnter = 13, KeyTab = 9, KeyBackspace = 8, KeySpace = 32;
 
 // What a key comes to: the editor's result, or nothing while the editing
 // goes on.
@@ -87,6 +85,10 @@ KeyOutcome SwitchMode(int scan) {
     return EditResult::PageOrBand;
 }
 
+// Alt-C sets CW as Alt-F4 does: window managers and both Windows consoles
+// close the window on Alt-F4 before the program sees it.
+KeyOutcome SwitchToCw(int) { return SwitchMode(ScanAltF4); }
+
 KeyOutcome RunSaver(int) {
     // Time in front of the saver is no work time.
     Clock.WorkTimerOn = false;
@@ -131,6 +133,7 @@ const FeatureKey CallFieldKeys[] = {
     {ScanAltF2, SwitchBand},
     {ScanAltF3, SwitchMode},
     {ScanAltF4, SwitchMode},
+    {ScanAltC, SwitchToCw},
     {ScanAltM, RunSaver},
 };
 
@@ -241,7 +244,7 @@ struct EditKey {
 EditKey ReadEditKey() {
     const int key = ReadKeyOrReceiver();
     if (key == ReceiverChanged) return {false, 0, true};
-    if (key == 0) return {true, ReadKey()};
+    if (key == KeyExtended) return {true, ReadKey()};
     return {false, UpperChar(static_cast<char>(key))};
 }
 
@@ -385,5 +388,3 @@ EditResult EditCtrlField(const FieldPlace& place, int row, ShortString<5>& text)
         if (result) return *result;
     }
 }
-
-void ResetEditorState() { Editor = EditorState{}; }

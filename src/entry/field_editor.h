@@ -19,4 +19,3 @@ enum class EditResult {
 
 EditResult EditField(const FieldPlace& place, int row, ShortString<14>& text);
 EditResult EditCtrlField(const FieldPlace& place, int row, ShortString<5>& text);
-void ResetEditorState();

@@ -5,26 +5,26 @@
 
 #include <string>
 
-#include "commands/call_lists.h"
 #include "commands/clock.h"
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
 #include "commands/setup_form.h"
 #include "console/edit_line.h"
 #include "console/file_chooser.h"
+#include "console/edit_cursor.h"
 #include "console/log_window.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
 #include "entry/field_editor.h"
 #include "exports/cabrillo.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/data_files.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
-#include "scoring/near_calls.h"
 #include "scoring/prefix_table.h"
 #include "scoring/statistics.h"
 
@@ -100,7 +100,6 @@ void LoadKnownCallsAtStart() {
 void RunProgram(const std::vector<std::string>& args) {
     InitPopups();
     NewContest = false;
-    CopyProvinceTable();
     Clock.WorkTimerOn = true;
     Editor.InsertMode = false;
     ClrScr();
@@ -151,27 +150,6 @@ void RunProgram(const std::vector<std::string>& args) {
 std::string UseKnownCallsFile(const std::string& path) {
     if (path.empty() || DosFileExists(KnownCallsFileName)) return {};
     return ReadKnownCalls(path);
-}
-
-void ResetProgramState() {
-    ResetLogState();
-    ResetLogWindowState();
-    ResetEditorState();
-    ResetPrefixTable();
-    ResetKnownCalls();
-    ResetNearCalls();
-    ForgetPartialCheck();
-    ResetScoring();
-    ResetStatistics();
-    ResetCommandState();
-    ResetStationParams();
-    ResetLineInput();
-    ResetClockState();
-    ResetCabrilloAnswers();
-    InitPopups();
-    NewContest = false;
-    Files = ContestFiles{};
-    CopyProvinceTable();
 }
 
 void DrawMainScreen() {

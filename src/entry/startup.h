@@ -8,8 +8,6 @@
 // Runs the program with its arguments (the contest name, if any); ends only
 // through DosExit.
 [[noreturn]] void RunProgram(const std::vector<std::string>& args);
-// Puts every owner's global state back to its start (for tests).
-void ResetProgramState();
 // The known calls from `path` (--scp, RAVNLOG_SCP; "" for none), unless the
 // folder has a MASTER.SCP of its own, which wins at start-up. "" or why the
 // file cannot be used.

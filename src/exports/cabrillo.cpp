@@ -12,11 +12,16 @@
 #include "log/qso_record.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 #include "scoring/statistics.h"
 
 CabrilloAnswersState CabrilloAnswers;
 
 void ResetCabrilloAnswers() { CabrilloAnswers = CabrilloAnswersState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetCabrilloAnswers);
+} // namespace
 
 namespace {
 

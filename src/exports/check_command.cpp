@@ -111,7 +111,6 @@ std::string CheckText(const LogCheck& check) {
 
 void RunCheckCommand(const std::string& contest, const std::string& knownCallsPath) {
     SettleContestForReading(NamedContest(contest));
-    CopyProvinceTable();
     ReadStoredContest();
     const std::string database = DosFileExists(KnownCallsFileName) ? DosDiskName(KnownCallsFileName) : knownCallsPath;
     if (!database.empty())

@@ -7,6 +7,7 @@
 #include "exports/adif.h"
 #include "exports/cabrillo.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"

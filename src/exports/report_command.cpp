@@ -1,9 +1,11 @@
 // `ravnlog --report CONTEST`: the stored contest read as the exports read
 // it, its numbers taken and the page written whole as CONTEST.HTM.
+#include "exports/report_command.h"
+
 #include <cstdio>
 
 #include "exports/export_command.h"
-#include "exports/report.h"
+#include "exports/report_page.h"
 #include "log/contest_files.h"
 #include "log/qso_record.h"
 #include "platform/data_files.h"
@@ -27,7 +29,6 @@ void RunReportCommand(const std::string& contest) {
     // A report only reads the log: one open in the logger right now is
     // fine, read as it stands on disk.
     SettleContestForReading(NamedContest(contest));
-    CopyProvinceTable();
     ReadStoredContest();
     LoadAnyPrefixList();
 

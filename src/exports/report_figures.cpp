@@ -93,13 +93,13 @@ void MarkProvinces(ReportFigures& f) {
         const int band = BandIndexOf(entry.Band.view());
         if (!ValidBand(band) || !IsHomeCall(entry.Call.view()) || !IsProvinceLetter(entry.Ctrl.view())) continue;
         for (int p = 1; p <= ProvinceCount; ++p)
-            if (entry.Ctrl.view() == ProvinceLetters[p]) f.provinces[band][p] = ProvinceMark::NotCounted;
+            if (entry.Ctrl.view() == ProvinceTable[p].letter) f.provinces[band][p] = ProvinceMark::NotCounted;
     }
     for (int band = 1; band <= BandCount; ++band)
         for (int p = 1; p <= ProvinceCount; ++p)
             for (int slot = 1; slot <= CountedSlots; ++slot)
                 if (f.provinces[band][p] != ProvinceMark::NotLogged &&
-                    Scoring.WorkedMults[band][slot].view() == ProvinceLetters[p])
+                    Scoring.WorkedMults[band][slot].view() == ProvinceTable[p].letter)
                     f.provinces[band][p] = ProvinceMark::Counted;
 }
 

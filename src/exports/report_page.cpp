@@ -1,7 +1,7 @@
 // The report page: the head with the station and the score, the two charts,
 // and the tables of bands and modes, provinces, hours, breaks and the
 // busiest multipliers. Readable on a phone, printable on A4.
-#include "exports/report.h"
+#include "exports/report_page.h"
 
 #include <algorithm>
 #include <vector>
@@ -59,7 +59,7 @@ std::string Figure(const char* name, long value, const char* id) {
 std::string Head(const ReportFigures& f) {
     const bool timed = f.first != NoMinute;
     std::string html = "<header><h1>" + HtmlText(StationParams.StationCall) + " <small>RAVNContest, contest " +
-                       HtmlText(Files.ContestName) + "</small></h1><dl class=\"facts\">";
+                       HtmlTextOfName(Files.ContestName) + "</small></h1><dl class=\"facts\">";
     html += Fact("Station", HtmlText(StationParams.StationCall), "station");
     html += Fact("Class", HtmlText(StationParams.StationClass), "class");
     html += Fact("Operator", HtmlText(StationParams.Operator), "operator");
@@ -143,7 +143,7 @@ std::string ProvinceGrid(const ReportFigures& f) {
             html += std::string(mark == ProvinceMark::Counted      ? "<td class=\"w\" title=\"counted\">"
                                 : mark == ProvinceMark::NotCounted ? "<td class=\"n\" title=\"logged, not counted\">"
                                                                    : "<td title=\"not logged\">") +
-                    HtmlText(ProvinceLetters[p]) + "</td>";
+                    HtmlText(ProvinceTable[p].letter) + "</td>";
         }
         html += "<th>" + std::to_string(counted) + "/" + std::to_string(ProvinceCount) +
                 (logged > counted ? " (+" + std::to_string(logged - counted) + " not counted)" : std::string()) +
@@ -229,7 +229,7 @@ std::string ReportPage(const ReportFigures& f) {
                        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                        "style-src 'unsafe-inline'\"><title>" +
                        HtmlText(StationParams.StationCall) + " \xE2\x80\x93 RAVNContest report (" +
-                       HtmlText(Files.ContestName) + ")</title><style>" + Style + BandStyles() + "</style></head><body><main>\n";
+                       HtmlTextOfName(Files.ContestName) + ")</title><style>" + Style + BandStyles() + "</style></head><body><main>\n";
     html += Head(f) + "\n";
     if (f.entries == 0) {
         html += "<p id=\"empty\">The log holds no entries yet.</p>";

@@ -9,8 +9,10 @@
 #include "platform/backend.h"
 #include "platform/data_files.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 #include "platform/program_end.h"
 #include "platform/rig_link.h"
+#include "platform/system_files.h"
 
 namespace {
 
@@ -28,37 +30,6 @@ int64_t VirtualUtcAtStart = 0;
 int64_t LastDelivery = 0;
 int Bells = 0;
 int IdlePolls = 0;
-
-struct KeyName {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
-
-const std::vector<KeyName>& KeyNames() {
-    static const std::vector<KeyName> names = [] {
-        std::vector<KeyName> list = {
-            {"Enter", {13}}, {"Tab", {9}}, {"Esc", {27}}, {"BS", {8}}, {"Space", {32}},
-            {"Ctrl-Enter", {10}}, {"Ctrl-J", {10}}, {"Ctrl-C", {3}}, {"lt", {'<'}},
-            {"Up", {0, 0x48}}, {"Down", {0, 0x50}}, {"Left", {0, 0x4B}}, {"Right", {0, 0x4D}},
-            {"Home", {0, 0x47}}, {"End", {0, 0x4F}}, {"PgUp", {0, 0x49}}, {"PgDn", {0, 0x51}},
-            {"Ins", {0, 0x52}}, {"Del", {0, 0x53}}, {"Ctrl-Home", {0, 0x77}}, {"Ctrl-End", {0, 0x75}},
-            {"F11", {0, 0x85}}, {"F12", {0, 0x86}},
-        };
-        for (int i = 1; i <= 10; ++i) {
-            list.push_back({"F" + std::to_string(i), {0, static_cast<uint8_t>(0x3A + i)}});
-            list.push_back({"Alt-F" + std::to_string(i), {0, static_cast<uint8_t>(0x67 + i)}});
-        }
-        for (int i = 1; i <= 9; ++i)
-            list.push_back({"Alt-" + std::to_string(i), {0, static_cast<uint8_t>(0x77 + i)}});
-        static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-        static const uint8_t starts[] = {0x10, 0x1E, 0x2C};
-        for (int r = 0; r < 3; ++r)
-            for (int i = 0; rows[r][i]; ++i)
-                list.push_back({std::string("Alt-") + rows[r][i], {0, static_cast<uint8_t>(starts[r] + i)}});
-        return list;
-    }();
-    return names;
-}
 
 void AdvanceTo(int64_t mono) {
     while (VirtualMono < mono) {
@@ -160,7 +131,9 @@ void HeadlessStart(int64_t utcMicros) {
     Console = ConsoleState{};
     SetTickVector(nullptr);
     SetTerminationHandler(nullptr);
-    DosFaults = DosFaultPlan{};
+    ForgetTermination();
+    ForgetExitProcs();
+    FileCalls = SystemFileCalls; // whatever a test put in
     DosUnlockContest();
     DataFolders.clear(); // nothing installed, whatever this machine holds
     ResetReceiver();
@@ -173,7 +146,7 @@ void HeadlessTypeKeys(const std::vector<uint8_t>& keys, int gapMs) {
         ScriptKey key;
         key.arrival = gapMs;
         key.bytes.push_back(keys[i]);
-        if (keys[i] == 0 && i + 1 < keys.size()) key.bytes.push_back(keys[++i]);
+        if (keys[i] == KeyExtended && i + 1 < keys.size()) key.bytes.push_back(keys[++i]);
         Script.push_back(key);
     }
 }
@@ -208,14 +181,13 @@ void HeadlessType(const std::string& script) {
                 Script.push_back(key);
                 continue;
             }
-            bool found = false;
-            for (const KeyName& entry : KeyNames())
-                if (name == entry.name) {
-                    key.bytes = entry.bytes;
-                    found = true;
-                    break;
-                }
-            if (!found) throw std::invalid_argument("unknown key <" + name + ">");
+            if (name == "lt") {
+                key.bytes = {'<'};
+            } else {
+                const int code = KeyCodeNamed(name);
+                if (code < 0) throw std::invalid_argument("unknown key <" + name + ">");
+                PutKeyCode(code, key.bytes);
+            }
         } else {
             key.bytes = {static_cast<uint8_t>(script[i])};
         }

@@ -2,9 +2,10 @@
 // test, the screen is read back as text and attributes.
 //
 // Script syntax: plain characters stand for themselves; <Name> is a key by
-// name (Enter, Tab, Esc, BS, Space, Up, Down, Left, Right, Home, End, PgUp,
-// PgDn, Ins, Del, Ctrl-Home, Ctrl-End, Ctrl-Enter, Ctrl-J, Ctrl-C, F1..F12,
-// Alt-A..Alt-Z, Alt-1..Alt-9, Alt-F1..Alt-F10, lt for "<").
+// its name in platform/pc_keys.h (Enter, Tab, Esc, BS, Space, Up, Down, Left,
+// Right, Home, End, PgUp, PgDn, Ins, Del, KP5, F1..F12, each also after
+// Shift-, Ctrl- or Alt-; Ctrl-A..Ctrl-Z, Alt-A..Alt-Z, Alt-1..Alt-0), lt
+// for "<".
 // A key is typed when the program waits for one. Modifiers for the next key:
 // <ahead> it is already in the buffer when the key before it is read;
 // <after:N> it arrives N ms after the key before it was read.

@@ -4,8 +4,13 @@
 
 #include "log/qso_record.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 
 ContestFiles Files;
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset([] { Files = ContestFiles{}; });
+} // namespace
 
 bool ValidFileName(std::string_view name) {
     return !name.empty() && name.find_first_of(" ()*+,./:;<=>?[\\]") == std::string_view::npos;

@@ -1,40 +1,16 @@
-// The log in memory and in the .LOG file: entry k lives in slot k and at
-// byte 66 x (k - 1) of the file.
+// The log in the .LOG file: entry k lives at byte 66 x (k - 1).
+#include "log/log_file.h"
+
 #include <algorithm>
-#include <cstring>
-#include <new>
 #include <utility>
 
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 
-LogState Log;
-
 namespace {
 
 constexpr std::size_t RecordSize = sizeof(QsoRecord);
-
-// What every slot outside the log reads as.
-QsoRecord BlankEntry;
-
-// Every slot, 1 to the spare, in one block: LogTable points into it.
-QsoRecord* SlotBlock = nullptr;
-
-int SpareSlot() { return Log.LogCapacity + 1; }
-
-// The number right-aligned in four characters, as "%4d" gives it (slot
-// numbers stay below 10000); written by hand, as every slot gets one at
-// start-up.
-void NumberSlot(QsoRecord& slot, int index) {
-    std::memset(&slot, 0, RecordSize);
-    char number[4] = {' ', ' ', ' ', ' '};
-    for (int at = 3, rest = index; at >= 0; --at, rest /= 10) {
-        number[at] = static_cast<char>('0' + rest % 10);
-        if (rest < 10) break;
-    }
-    slot.Nr = std::string_view(number, 4);
-}
 
 // Each text is cut to its field, so an oversized length byte in the file
 // cannot reach past it; the slot keeps its own Nr.
@@ -52,35 +28,6 @@ void CopyStoredRecord(QsoRecord& slot, const QsoRecord& stored) {
 
 } // namespace
 
-QsoRecord& BlankLogEntry() {
-    // Whatever a caller left in it last time is wiped, so it always reads empty.
-    std::memset(&BlankEntry, 0, RecordSize);
-    return BlankEntry;
-}
-
-bool LogIsFull() { return Log.NextIndex > Log.LogCapacity; }
-
-bool OnNewEntry() { return Log.CursorIndex == Log.NextIndex; }
-
-void AllocateLog() { AllocateLogSlots(MaxLogEntries); }
-
-void AllocateLogSlots(int capacity) {
-    ReleaseLog();
-    Log.LogCapacity = std::clamp(capacity, 0, MaxLogEntries);
-    SlotBlock = new (std::nothrow) QsoRecord[static_cast<std::size_t>(SpareSlot())];
-    if (!SlotBlock) HeapOverflow("AllocateLog");
-    for (int index = 1; index <= SpareSlot(); ++index) {
-        NumberSlot(SlotBlock[index - 1], index);
-        Log.LogTable[index] = &SlotBlock[index - 1];
-    }
-}
-
-void ReleaseLog() {
-    for (QsoRecord*& slot : Log.LogTable) slot = nullptr;
-    delete[] SlotBlock;
-    SlotBlock = nullptr;
-}
-
 // A stored Band or Mode that is none of the table's labels is loaded as it
 // is: it leaves CurrentBand and CurrentMode as they were, and counting
 // puts it on no band (respectively no mode). Scoring counts the loaded
@@ -90,7 +37,7 @@ void LoadLog() {
     // own numbers back and every text cut to its field.
     std::string beyond;
     const std::size_t room = static_cast<std::size_t>(Log.LogCapacity) * RecordSize;
-    const std::size_t inSlots = DosReadFileInto(Files.LogFileName, SlotBlock, room, beyond, "LoadLog");
+    const std::size_t inSlots = DosReadFileInto(Files.LogFileName, LogSlots(), room, beyond, "LoadLog");
     const std::size_t size = inSlots + beyond.size();
     const std::size_t records = size / RecordSize;
     const int loaded = static_cast<int>(std::min<std::size_t>(records, Log.LogCapacity));
@@ -137,7 +84,3 @@ std::string LogFileImage() {
     return image;
 }
 
-void ResetLogState() {
-    ReleaseLog();
-    Log = LogState{};
-}

@@ -34,16 +34,16 @@ bool LogIsFull();
 // True when the entry under the cursor is the one being typed.
 bool OnNewEntry();
 
-// The bytes of the whole .LOG as the quit writes it: entries
-// 1..NextIndex - 1, then any records beyond the capacity.
-std::string LogFileImage();
-
 // Allocates and numbers slots 1..LogCapacity and the spare. There is no
 // measure of the largest free memory block here, so AllocateLog sets
 // LogCapacity = MaxLogEntries itself; AllocateLogSlots takes any capacity.
 void AllocateLog();
 void AllocateLogSlots(int capacity);
 void ReleaseLog();
-void LoadLog();
-void SaveEntry(int index);
 void ResetLogState();
+// Slots 1..LogCapacity + 1 one after the other, nullptr before AllocateLog:
+// the .LOG is read straight into them.
+QsoRecord* LogSlots();
+// Wipes the slot and writes its number right-aligned in four characters
+// into Nr, as "%4d" gives it.
+void NumberSlot(QsoRecord& slot, int index);

@@ -28,9 +28,6 @@ const ProvinceRow ProvinceTable[ProvinceCount + 1] = {
     {"Z", "ZACHODNIO-POMORSKIE"},
 };
 
-std::string ProvinceLetters[ProvinceCount + 1];
-std::string ProvinceNames[ProvinceCount + 1];
-
 namespace {
 
 template <std::size_t N>
@@ -45,13 +42,6 @@ int IndexIn(const char* const (&table)[N], std::string_view text) {
 int BandIndexOf(std::string_view label) { return IndexIn(BandLabels, label.substr(0, 3)); }
 
 int ModeIndexOf(std::string_view letter) { return IndexIn(ModeLetters, letter.substr(0, 1)); }
-
-void CopyProvinceTable() {
-    for (int i = 1; i <= ProvinceCount; ++i) {
-        ProvinceLetters[i] = ProvinceTable[i].letter;
-        ProvinceNames[i] = ProvinceTable[i].name;
-    }
-}
 
 const char* const VersionText = "1.0\xE1";
 

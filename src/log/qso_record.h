@@ -44,9 +44,6 @@ struct ProvinceRow {
     const char* name;
 };
 extern const ProvinceRow ProvinceTable[ProvinceCount + 1];
-extern std::string ProvinceLetters[ProvinceCount + 1]; // working copies made at start-up
-extern std::string ProvinceNames[ProvinceCount + 1];
-void CopyProvinceTable();
 // Index 1.. of a stored band label or mode letter; 0 when it is none of them.
 int BandIndexOf(std::string_view label);
 int ModeIndexOf(std::string_view letter);

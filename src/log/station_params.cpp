@@ -4,6 +4,7 @@
 
 #include "log/contest_files.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 
 StationParamsState StationParams;
 bool NewContest = false;
@@ -43,3 +44,7 @@ void ResetStationParams() {
     StationParams = StationParamsState{};
     NewContest = false;
 }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetStationParams);
+} // namespace

@@ -28,6 +28,10 @@ void DeliverPendingEvents();
 // A signal or the terminal's end has asked for the program's end, not yet served.
 bool TerminationPending();
 extern "C" void RequestTermination(int);
+// No end asked for, none being served (a back end's start).
+void ForgetTermination();
+// No exit procedure registered (a back end's start).
+void ForgetExitProcs();
 // The one place a wait learns how long it may sleep: milliseconds until the
 // next tick on which the installed handler may change the screen, or
 // limitMs when that comes first (-1: no limit). Ticks slept through are

@@ -59,7 +59,6 @@ long ReadTextNumber(TextReader& reader);                          // 106 when no
 struct TextWriter {
     std::string data;
 };
-void TextWrite(TextWriter& writer, std::string_view text);
 void TextWriteLn(TextWriter& writer, std::string_view text = {});
 
 // The copy of the file kept aside under the first free name NAME.suffix,
@@ -71,20 +70,3 @@ void DosCutFile(const std::string& name, long size, const char* operation);
 // Removes a NAME.new left by an earlier run that ended half-way (a link
 // itself, never what it leads to); a folder of that name refuses the start.
 void DosRemoveStaleCopy(const std::string& name);
-
-// Test hooks. Every file system call (open, stat, folder scan, read, write,
-// sync, truncate, rename, lock, close, remove) is counted in `operations`;
-// the one numbered `failAt` (from 1; 0 for none) fails with errno `error`,
-// and so does every later one when `persists`, and the one numbered
-// `failAgainAt`. A failing write fails after half of its bytes have landed.
-// Writes of `failFile` stop after `failAfterBytes` bytes.
-struct DosFaultPlan {
-    std::string failFile;
-    std::size_t failAfterBytes = 0;
-    long failAt = 0;
-    bool persists = false;
-    long failAgainAt = 0;
-    int error = 0;
-    long operations = 0;
-};
-extern DosFaultPlan DosFaults;

@@ -3,7 +3,7 @@
 // the receiver link does what it has due and a termination request is
 // served.
 #include <algorithm>
-#include <csignal>
+#include <atomic>
 
 #include "platform/backend.h"
 #include "platform/dos.h"
@@ -28,7 +28,10 @@ int64_t ScreenTickPhase = 0;
 constexpr int64_t FrameMicros = 1000000 / 60;
 int64_t LastShownAt = -FrameMicros;
 void (*TerminationHandler)() = nullptr;
-volatile std::sig_atomic_t TerminationRequested = 0;
+// Set from a signal handler, and from the Windows console's handler thread:
+// a lock-free atomic serves both.
+std::atomic<bool> TerminationRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 bool TerminationRunning = false;
 
 void ShowScreen() {
@@ -101,9 +104,14 @@ int MillisecondsToNextWake(int limitMs) {
 
 void SetTerminationHandler(void (*handler)()) { TerminationHandler = handler; }
 
-extern "C" void RequestTermination(int) { TerminationRequested = 1; }
+extern "C" void RequestTermination(int) { TerminationRequested = true; }
 
-bool TerminationPending() { return TerminationRequested != 0; }
+bool TerminationPending() { return TerminationRequested; }
+
+void ForgetTermination() {
+    TerminationRequested = false;
+    TerminationRunning = false;
+}
 
 // The ticks first: those slept through before a signal still count.
 void DeliverPendingEvents() {

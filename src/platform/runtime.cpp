@@ -1,5 +1,7 @@
 // Program end, run-time errors, the heap error and the random generator.
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/dos.h"
@@ -10,26 +12,29 @@ std::string RunErrorReport;
 namespace {
 
 uint32_t RandomSeed = 0;
-// A handful at most: each piece that holds something adds one.
-constexpr int MaxExitProcs = 8;
-void (*ExitProcs[MaxExitProcs])() = {};
-int ExitProcCount = 0;
+// Each piece that holds something adds one, however many there are.
+std::vector<void (*)()> ExitProcs;
 
-// A memory request that cannot be met ends the program like any other
-// run-time error, with the terminal given back, rather than aborting.
-void OutOfMemory() { HeapOverflow("memory allocation"); }
+// A memory request that cannot be met: a new-handler may only throw
+// std::bad_alloc. A new(std::nothrow) then gives its caller a null pointer,
+// which ends the run at its own place; any other new passes it up to
+// EndOnHeapOverflow, which ends the run there. Either way the exit
+// procedures run once, with the error already known.
+void OutOfMemory() { throw std::bad_alloc(); }
 [[maybe_unused]] const bool NewHandlerInstalled = (std::set_new_handler(OutOfMemory), true);
 
 } // namespace
 
 void AddExitProc(void (*proc)()) {
-    for (int i = 0; i < ExitProcCount; ++i)
-        if (ExitProcs[i] == proc) return;
-    if (ExitProcCount < MaxExitProcs) ExitProcs[ExitProcCount++] = proc;
+    if (std::find(ExitProcs.begin(), ExitProcs.end(), proc) == ExitProcs.end()) ExitProcs.push_back(proc);
 }
 
+void ForgetExitProcs() { ExitProcs.clear(); }
+
 void DosExit(int code) {
-    for (int i = ExitProcCount - 1; i >= 0; --i) ExitProcs[i]();
+    // The latest first; by index, so that one that adds another leaves the
+    // walk valid.
+    for (std::size_t i = ExitProcs.size(); i-- > 0;) ExitProcs[i]();
     throw ProgramEnd{code};
 }
 

@@ -76,8 +76,6 @@ long ReadTextNumber(TextReader& reader) {
     return static_cast<long>(value);
 }
 
-void TextWrite(TextWriter& writer, std::string_view text) { writer.data.append(text); }
-
 void TextWriteLn(TextWriter& writer, std::string_view text) {
     writer.data.append(text);
     writer.data.append("\r\n");

@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 uint8_t VideoRam[VideoBytes];
 uint8_t BiosScreenWidth = ScreenColumns;
@@ -152,23 +153,23 @@ bool ReadLine(std::string& line, std::size_t maxLength, bool escLeaves) {
     line.clear();
     for (;;) {
         const int key = ReadKey();
-        if (key == 0) {
+        if (key == KeyExtended) {
             ReadKey(); // an extended key has no place in a typed line
             continue;
         }
-        if (key == 13) break;
-        if (key == 8) {
+        if (key == KeyEnter) break;
+        if (key == KeyBackspace) {
             if (!line.empty()) {
                 line.pop_back();
                 WriteText("\b \b");
             }
-        } else if (key == 27) {
+        } else if (key == KeyEsc) {
             if (escLeaves) return false;
             while (!line.empty()) {
                 line.pop_back();
                 WriteText("\b \b");
             }
-        } else if (key >= 32 && line.size() < maxLength) {
+        } else if (key >= KeySpace && line.size() < maxLength) {
             line.push_back(static_cast<char>(key));
             WriteChar(static_cast<char>(key));
         }

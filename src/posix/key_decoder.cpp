@@ -20,6 +20,8 @@ constexpr unsigned char Esc = 0x1B;
 // however its bytes are split into reads, and never held beyond this.
 constexpr std::size_t MaxSequenceLength = 64;
 
+// xterm's modifyOtherKeys: CSI 27 ; mods ; code ~
+constexpr int OtherKey = 27;
 constexpr int PasteStart = 200;
 constexpr int PasteEnd = 201;
 constexpr char PasteEndMarker[] = "\x1b[201~";
@@ -83,7 +85,7 @@ void DispatchCsi(KeyDecoder& decoder, const CsiParameters& params, bool intermed
     case '$':
     case '@': {
         if (final == '~') {
-            if (number == 27) { // xterm's modifyOtherKeys: CSI 27 ; mods ; code ~
+            if (number == OtherKey) {
                 if (params.values[2][0] >= 0)
                     PutCharacterKey(static_cast<char32_t>(params.values[2][0]),
                                     mods | ModifiersOf(params.values[1][0]), out);
@@ -107,8 +109,8 @@ void DispatchCsi(KeyDecoder& decoder, const CsiParameters& params, bool intermed
         if (number < 0 || params.values[1][1] == 3) return;
         PutKittyKey(number, mods | ModifiersOf(params.values[1][0]), out);
         return;
-    case 'Z':
-        PutExtended(0x0F, out); // Shift-Tab
+    case 'Z': // back tab
+        PutNamedKey(PcKey::Tab, ModShift, out);
         return;
     default:
         PutLetterKey(final, mods | ModifiersOf(params.values[1][0]), ModShift, out);
@@ -122,7 +124,7 @@ void DispatchCsi(KeyDecoder& decoder, const CsiParameters& params, bool intermed
 std::size_t DecodeBareIntroducer(char introducer, std::size_t start, int mods, bool flush, Output& out) {
     if (!flush) return 0;
     if (mods & ModAlt) {
-        out.push_back(27);
+        out.push_back(KeyEsc);
         return 1;
     }
     PutCharacterKey(static_cast<unsigned char>(introducer), ModAlt, out);
@@ -164,7 +166,8 @@ std::size_t DecodeCsi(KeyDecoder& decoder, const unsigned char* p, std::size_t n
     if (p[i] == '[') { // the Linux console's F1-F5: CSI [ A .. CSI [ E
         if (i + 1 >= n) return flush ? n : 0;
         const unsigned char final = p[i + 1];
-        if (final >= 'A' && final <= 'E') PutNamedKey(static_cast<Key>(F1 + (final - 'A')), mods, out);
+        if (final >= 'A' && final <= 'E')
+            PutNamedKey(static_cast<PcKey>(static_cast<int>(PcKey::F1) + (final - 'A')), mods, out);
         return i + 2;
     }
     while (i < n && p[i] >= 0x30 && p[i] <= 0x3F) ++i;
@@ -212,7 +215,7 @@ std::size_t DecodeEscape(KeyDecoder& decoder, const unsigned char* p, std::size_
                          Output& out) {
     if (n == 1) {
         if (!flush) return 0;
-        out.push_back(27);
+        out.push_back(KeyEsc);
         return 1;
     }
     const unsigned char next = p[1];
@@ -221,12 +224,12 @@ std::size_t DecodeEscape(KeyDecoder& decoder, const unsigned char* p, std::size_
     if (next == Esc) { // urxvt puts ESC before a whole sequence for Alt
         if (n == 2) {
             if (!flush) return 0;
-            out.push_back(27);
+            out.push_back(KeyEsc);
             return 1;
         }
         if (p[2] == '[') return DecodeCsi(decoder, p, n, 3, ModAlt, flush, out);
         if (p[2] == 'O') return DecodeSs3(decoder, p, n, 3, ModAlt, flush, out);
-        out.push_back(27);
+        out.push_back(KeyEsc);
         return 1;
     }
     if (next >= 0x80) { // Alt with a character beyond ASCII

@@ -7,21 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pc_keys.h"
+
 // Modifier bits as xterm (parameter value less one) and kitty carry them.
 constexpr int ModShift = 1;
 constexpr int ModAlt = 2;
 constexpr int ModCtrl = 4;
 constexpr int ModMask = ModShift | ModAlt | ModCtrl;
 
-enum Key : uint8_t { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Begin,
-                     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
-
 using Output = std::vector<uint8_t>;
 
-// Scan code `scan` as an extended key; nothing for 0.
-void PutExtended(uint8_t scan, Output& out);
 // A named key with the modifiers `mods`.
-void PutNamedKey(Key key, int mods, Output& out);
+void PutNamedKey(PcKey key, int mods, Output& out);
 // The key of a CSI or SS3 final letter; false when the letter is none.
 // Lower-case letters (urxvt's arrows) add `lowerCaseMods`.
 bool PutLetterKey(unsigned char final, int mods, int lowerCaseMods, Output& out);

@@ -14,12 +14,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/pc_keys.h"
 #include "posix/key_decoder.h"
-#include "posix/terminal.h"
+#include "posix/terminal_modes.h"
 
 namespace {
 
-constexpr int CtrlC = 3;
 // Cursor and keypad keys in application mode, as the full screen has them
 // (there the keypad's Enter is Enter in tmux too), and back.
 constexpr char KeypadOn[] = "\x1b[?1h\x1b=";
@@ -55,11 +55,11 @@ void RestoreAndDie(int signal) {
 bool PrintKeys(const std::vector<uint8_t>& dos) {
     for (std::size_t i = 0; i < dos.size(); ++i) {
         int code = dos[i];
-        if (code == 0 && i + 1 < dos.size()) code = dos[++i] << 8;
+        if (code == KeyExtended && i + 1 < dos.size()) code = Extended(dos[++i]);
         char line[16];
         std::snprintf(line, sizeof line, "%04X\r\n", code);
         WriteText(line);
-        if (code == CtrlC) return true;
+        if (code == KeyCtrlC) return true;
     }
     return false;
 }

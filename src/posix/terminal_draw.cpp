@@ -7,31 +7,29 @@
 // rt_sigaction calls), and its screen and windows took 400 KB of the
 // resident size. Here only the cells that changed are sent, the attributes
 // stay as the last cell left them, and an update goes out in one write, none
-// when nothing changed. Every byte is counted here.
-#include "posix/terminal.h"
-#include "posix/terminal_state.h"
-// Before term.h, whose capability macros (bell) would clash with its names.
-#include "platform/backend.h"
+// when nothing changed.
+#include "posix/terminal_draw.h"
 
 #include <curses.h>
-#include <poll.h>
 #include <term.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "posix/terminal_output.h"
+#include "posix/terminal_size.h"
+
+TerminalDrawing TermDraw;
+
 namespace {
+
+constexpr int RowBytes = ScreenColumns * 2;
 
 // DECSCUSR shapes; the PC's cursor blinks. 0 is the terminal's own shape.
 constexpr int BlinkingBlock = 1;
 constexpr int BlinkingUnderline = 3;
-
-int PutByte(int byte) {
-    Term.out += static_cast<char>(byte);
-    return byte;
-}
+constexpr char DefaultCursorShape[] = "\x1b[0 q";
 
 // Padding may mean a delay besides bytes, and static variables (%P with
 // A to Z) carry over from one call to the next: such results are not kept.
@@ -45,19 +43,19 @@ bool Repeatable(const char* capability, const char* formatted) {
 // Sends `capability` formatted with `first` (and `second`), through `slot`
 // when it holds what that sent before.
 void PutFormatted(FormattedBytes& slot, const char* capability, int first, int second = 0) {
-    if (slot.epoch == Term.capsEpoch && slot.length > 0) {
-        Term.out.append(slot.bytes, slot.length);
+    if (slot.epoch == TermEntry.capsEpoch && slot.length > 0) {
+        TermOut.out.append(slot.bytes, slot.length);
         return;
     }
     const char* formatted = tiparm(capability, first, second);
     if (formatted == nullptr) return;
-    const std::size_t before = Term.out.size();
+    const std::size_t before = TermOut.out.size();
     Put(formatted);
-    const std::size_t added = Term.out.size() - before;
+    const std::size_t added = TermOut.out.size() - before;
     if (added == 0 || added > sizeof slot.bytes || !Repeatable(capability, formatted)) return;
-    std::memcpy(slot.bytes, Term.out.data() + before, added);
+    std::memcpy(slot.bytes, TermOut.out.data() + before, added);
     slot.length = static_cast<uint8_t>(added);
-    slot.epoch = Term.capsEpoch;
+    slot.epoch = TermEntry.capsEpoch;
 }
 
 void PutColour(FormattedBytes* slots, const char* capability, int colour) {
@@ -67,93 +65,55 @@ void PutColour(FormattedBytes* slots, const char* capability, int colour) {
 }
 
 void LineDrawingOff() {
-    if (!Term.lineDrawingOn) return;
-    Put(Term.caps.lineDrawingOff);
-    Term.lineDrawingOn = false;
+    if (!TermDraw.lineDrawingOn) return;
+    Put(TermEntry.caps.lineDrawingOff);
+    TermDraw.lineDrawingOn = false;
 }
 
 } // namespace
 
-// A terminal that stops reading (a stalled link, a frozen window) leaves the
-// output waiting in the same wait as the keys, so that SIGTERM, SIGHUP and
-// SIGINT still end the program: from then on what does not fit at once is
-// given up.
-void WriteAll(const char* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(Term.writeFd, data, count);
-        if (written > 0) {
-            data += written;
-            count -= static_cast<std::size_t>(written);
-            Term.bytesWritten += static_cast<uint64_t>(written);
-        } else if (written < 0 && errno == EAGAIN) {
-            if (TerminationPending() || WaitForTerminal(Term.writeFd, POLLOUT, -1, Term.maskBeforeOpen) < 0 ||
-                TerminationPending()) {
-                Term.outputDropped = true;
-                Term.drawnValid = false;
-                return;
-            }
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return; // the terminal is gone
-        }
-    }
-}
-
-void WriteAll(const char* text) { WriteAll(text, std::strlen(text)); }
-
-// Through tputs, which turns the padding of old terminals ($<5>) into
-// what the terminal needs.
-void Put(const char* capability) {
-    if (capability != nullptr) tputs(capability, 1, PutByte);
-}
-
 void PutAddress(int row, int column) {
-    if (Term.caps.cursorAddress == nullptr) return;
-    if (row >= 0 && row < Rows && column >= 0 && column < Columns)
-        PutFormatted(Term.addresses[row][column], Term.caps.cursorAddress, row, column);
+    const char* address = TermEntry.caps.cursorAddress;
+    if (address == nullptr) return;
+    if (row >= 0 && row < ScreenRows && column >= 0 && column < ScreenColumns)
+        PutFormatted(TermDraw.addresses[row][column], address, row, column);
     else
-        Put(tiparm(Term.caps.cursorAddress, row, column));
-}
-
-void SendOut() {
-    if (!Term.out.empty()) WriteAll(Term.out.data(), Term.out.size());
-    Term.out.clear();
+        Put(tiparm(address, row, column));
 }
 
 void AttributesOff() {
     LineDrawingOff();
-    Put(Term.caps.attributesOff);
-    Term.pen = CellLook{};
-    Term.penKnown = true;
+    Put(TermEntry.caps.attributesOff);
+    TermDraw.pen = CellLook{};
+    TermDraw.penKnown = true;
 }
 
 namespace {
 
 // Makes the terminal write with `look`, sending only what differs.
 void SetPen(const CellLook& look, bool lineDrawing) {
-    CellLook& pen = Term.pen;
+    CellLook& pen = TermDraw.pen;
     if (!lineDrawing) LineDrawingOff();
-    if (!Term.penKnown || (pen.bold && !look.bold) || (pen.blink && !look.blink) ||
+    if (!TermDraw.penKnown || (pen.bold && !look.bold) || (pen.blink && !look.blink) ||
         (pen.reverse && !look.reverse))
         AttributesOff();
     if (look.fg < 0 && look.bg < 0 && (pen.fg >= 0 || pen.bg >= 0)) {
-        if (Term.caps.defaultColours != nullptr) {
-            Put(Term.caps.defaultColours);
+        if (TermEntry.caps.defaultColours != nullptr) {
+            Put(TermEntry.caps.defaultColours);
             pen.fg = pen.bg = -1;
         } else {
             AttributesOff();
         }
     }
-    if (look.bold && !pen.bold) Put(Term.caps.brightOn);
-    if (look.blink && !pen.blink) Put(Term.caps.blinkOn);
-    if (look.reverse && !pen.reverse) Put(Term.caps.reverseOn);
-    if (look.fg != pen.fg) PutColour(Term.foregrounds, Term.caps.foreground, look.fg);
-    if (look.bg != pen.bg) PutColour(Term.backgrounds, Term.caps.background, look.bg);
+    if (look.bold && !pen.bold) Put(TermEntry.caps.brightOn);
+    if (look.blink && !pen.blink) Put(TermEntry.caps.blinkOn);
+    if (look.reverse && !pen.reverse) Put(TermEntry.caps.reverseOn);
+    if (look.fg != pen.fg) PutColour(TermDraw.foregrounds, TermEntry.caps.foreground, look.fg);
+    if (look.bg != pen.bg) PutColour(TermDraw.backgrounds, TermEntry.caps.background, look.bg);
     pen = look;
-    if (lineDrawing && !Term.lineDrawingOn) {
-        Put(Term.caps.lineDrawingOn);
-        Term.lineDrawingOn = true;
+    if (lineDrawing && !TermDraw.lineDrawingOn) {
+        Put(TermEntry.caps.lineDrawingOn);
+        TermDraw.lineDrawingOn = true;
     }
 }
 
@@ -161,45 +121,46 @@ void SetPen(const CellLook& look, bool lineDrawing) {
 // stand, with the pen as it is, to move the cursor over them.
 bool CanRewrite(const uint8_t* cells, int column, int end) {
     for (; column < end; ++column) {
-        const Glyph& glyph = Term.glyphs[cells[2 * column]];
-        if (glyph.length != 1 || glyph.lineDrawing != Term.lineDrawingOn ||
-            !(Term.looks[cells[2 * column + 1]] == Term.pen))
+        const Glyph& glyph = TermEntry.glyphs[cells[2 * column]];
+        if (glyph.length != 1 || glyph.lineDrawing != TermDraw.lineDrawingOn ||
+            !(TermEntry.looks[cells[2 * column + 1]] == TermDraw.pen))
             return false;
     }
-    return Term.penKnown;
+    return TermDraw.penKnown;
 }
 
 void MoveTo(int row, int column) {
-    if (Term.atRow == row && Term.atColumn == column) return;
-    if (Term.atRow == row && column > Term.atColumn) {
-        const int gap = column - Term.atColumn;
-        const uint8_t* cells = Term.video + row * RowBytes;
-        if (gap <= 3 && CanRewrite(cells, Term.atColumn, column)) {
-            for (int at = Term.atColumn; at < column; ++at) Term.out += Term.glyphs[cells[2 * at]].bytes[0];
-            Term.atColumn = column;
+    if (TermDraw.atRow == row && TermDraw.atColumn == column) return;
+    if (TermDraw.atRow == row && column > TermDraw.atColumn) {
+        const int gap = column - TermDraw.atColumn;
+        const uint8_t* cells = TermDraw.video + row * RowBytes;
+        if (gap <= 3 && CanRewrite(cells, TermDraw.atColumn, column)) {
+            for (int at = TermDraw.atColumn; at < column; ++at)
+                TermOut.out += TermEntry.glyphs[cells[2 * at]].bytes[0];
+            TermDraw.atColumn = column;
             return;
         }
-        if (Term.caps.cursorForward != nullptr) {
-            PutFormatted(Term.forwards[gap], Term.caps.cursorForward, gap);
-            Term.atColumn = column;
+        if (TermEntry.caps.cursorForward != nullptr) {
+            PutFormatted(TermDraw.forwards[gap], TermEntry.caps.cursorForward, gap);
+            TermDraw.atColumn = column;
             return;
         }
     }
     PutAddress(row, column);
-    Term.atRow = row;
-    Term.atColumn = column;
+    TermDraw.atRow = row;
+    TermDraw.atColumn = column;
 }
 
 // Clears with the colours of PC 07h where the terminal erases in the
 // current colours; true when the cells then show as blanks of 07h.
 bool ClearScreen() {
     AttributesOff();
-    const CellLook& blank = Term.looks[0x07];
-    const bool asBlanks = blank == CellLook{} || Term.caps.erasesInColour;
+    const CellLook& blank = TermEntry.looks[0x07];
+    const bool asBlanks = blank == CellLook{} || TermEntry.caps.erasesInColour;
     if (asBlanks) SetPen(blank, false);
-    Put(Term.caps.clearAll);
-    Term.atRow = 0;
-    Term.atColumn = 0;
+    Put(TermEntry.caps.clearAll);
+    TermDraw.atRow = 0;
+    TermDraw.atColumn = 0;
     return asBlanks;
 }
 
@@ -207,143 +168,169 @@ bool ClearScreen() {
 // once is worth (zero when it is not).
 int BlankRun(const uint8_t* cells, int column) {
     constexpr int WorthErasing = 5;
-    const CellLook& look = Term.looks[cells[2 * column + 1]];
-    if (!Term.caps.erasesInColour || Term.caps.eraseChars == nullptr || look.reverse) return 0;
+    const CellLook& look = TermEntry.looks[cells[2 * column + 1]];
+    if (!TermEntry.caps.erasesInColour || TermEntry.caps.eraseChars == nullptr || look.reverse) return 0;
     int end = column;
-    while (end < Columns && cells[2 * end] == ' ' && cells[2 * end + 1] == cells[2 * column + 1]) ++end;
+    while (end < ScreenColumns && cells[2 * end] == ' ' && cells[2 * end + 1] == cells[2 * column + 1]) ++end;
     return end - column >= WorthErasing ? end - column : 0;
 }
 
 // Sends the cells of one row that differ from what the terminal shows.
 void DrawRow(int row) {
-    const uint8_t* cells = Term.video + row * RowBytes;
-    uint8_t* drawn = Term.drawn + row * RowBytes;
-    for (int column = 0; column < Columns;) {
+    const uint8_t* cells = TermDraw.video + row * RowBytes;
+    uint8_t* drawn = TermDraw.drawn + row * RowBytes;
+    for (int column = 0; column < ScreenColumns;) {
         if (cells[2 * column] == drawn[2 * column] && cells[2 * column + 1] == drawn[2 * column + 1]) {
             ++column;
             continue;
         }
-        const CellLook& look = Term.looks[cells[2 * column + 1]];
+        const CellLook& look = TermEntry.looks[cells[2 * column + 1]];
         if (const int run = BlankRun(cells, column); run > 0) {
             MoveTo(row, column);
             SetPen(look, false);
-            if (column + run == Columns && Term.caps.eraseToLineEnd != nullptr) Put(Term.caps.eraseToLineEnd);
-            else PutFormatted(Term.erasures[run], Term.caps.eraseChars, run);
+            const Capabilities& caps = TermEntry.caps;
+            if (column + run == ScreenColumns && caps.eraseToLineEnd != nullptr) Put(caps.eraseToLineEnd);
+            else PutFormatted(TermDraw.erasures[run], caps.eraseChars, run);
             std::memcpy(drawn + 2 * column, cells + 2 * column, 2 * static_cast<std::size_t>(run));
             column += run;
             continue;
         }
-        const Glyph& glyph = Term.glyphs[cells[2 * column]];
+        const Glyph& glyph = TermEntry.glyphs[cells[2 * column]];
         MoveTo(row, column);
         SetPen(look, glyph.lineDrawing);
-        Term.out.append(glyph.bytes, glyph.length);
+        TermOut.out.append(glyph.bytes, glyph.length);
         drawn[2 * column] = cells[2 * column];
         drawn[2 * column + 1] = cells[2 * column + 1];
         ++column;
         // After the last column the cursor waits to wrap: its place is not known.
-        if (++Term.atColumn >= Columns) Term.atRow = Term.atColumn = -1;
+        if (++TermDraw.atColumn >= ScreenColumns) TermDraw.atRow = TermDraw.atColumn = -1;
     }
 }
 
 void SendCursorShape() {
-    const Capabilities& caps = Term.caps;
-    if (Term.shape == CursorShape::Hidden) {
+    const Capabilities& caps = TermEntry.caps;
+    if (TermDraw.shape == CursorShape::Hidden) {
         Put(caps.cursorHidden);
-    } else if (Term.cursorStyle != nullptr) {
+    } else if (TermEntry.cursorStyle != nullptr) {
         Put(caps.cursorNormal);
-        Put(tiparm(Term.cursorStyle, Term.shape == CursorShape::Block ? BlinkingBlock : BlinkingUnderline));
-        Term.styleSent = true;
+        Put(tiparm(TermEntry.cursorStyle, TermDraw.shape == CursorShape::Block ? BlinkingBlock : BlinkingUnderline));
+        TermDraw.styleSent = true;
     } else {
         // The Linux console's way: a very visible cursor is a block.
-        Put(Term.shape == CursorShape::Block && caps.cursorVisible != nullptr ? caps.cursorVisible
+        Put(TermDraw.shape == CursorShape::Block && caps.cursorVisible != nullptr ? caps.cursorVisible
                                                                                : caps.cursorNormal);
     }
-    Term.sentShape = Term.shape;
-    Term.shapeSent = true;
+    TermDraw.sentShape = TermDraw.shape;
+    TermDraw.shapeSent = true;
 }
 
 void ShowSizeMessage() {
     char message[96];
     const int length = std::snprintf(message, sizeof message,
                                      "ravnlog needs a terminal of %d x %d; this one is %d x %d",
-                                     Columns, Rows, Term.screenColumns, Term.screenRows);
+                                     ScreenColumns, ScreenRows, TermSize.screenColumns, TermSize.screenRows);
     ClearScreen();
-    const int column = length < Term.screenColumns ? (Term.screenColumns - length) / 2 : 0;
-    PutAddress(std::max(0, Term.screenRows / 2 - 1), column);
-    Term.out.append(message, static_cast<std::size_t>(std::min(length, Term.screenColumns - column)));
+    const int column = length < TermSize.screenColumns ? (TermSize.screenColumns - length) / 2 : 0;
+    PutAddress(std::max(0, TermSize.screenRows / 2 - 1), column);
+    TermOut.out.append(message, static_cast<std::size_t>(std::min(length, TermSize.screenColumns - column)));
     const char* hint = SizeHint();
     const int hintLength = static_cast<int>(std::strlen(hint));
-    const int hintColumn = hintLength < Term.screenColumns ? (Term.screenColumns - hintLength) / 2 : 0;
-    PutAddress(std::max(0, Term.screenRows / 2), hintColumn);
-    Term.out.append(hint, static_cast<std::size_t>(std::min(hintLength, Term.screenColumns - hintColumn)));
-    Term.atRow = Term.atColumn = -1;
-    Put(Term.caps.cursorHidden);
-    Term.sentShape = CursorShape::Hidden;
-    Term.shapeSent = true;
+    const int hintColumn = hintLength < TermSize.screenColumns ? (TermSize.screenColumns - hintLength) / 2 : 0;
+    PutAddress(std::max(0, TermSize.screenRows / 2), hintColumn);
+    TermOut.out.append(hint, static_cast<std::size_t>(std::min(hintLength, TermSize.screenColumns - hintColumn)));
+    TermDraw.atRow = TermDraw.atColumn = -1;
+    Put(TermEntry.caps.cursorHidden);
+    TermDraw.sentShape = CursorShape::Hidden;
+    TermDraw.shapeSent = true;
     SendOut();
-    Term.drawnValid = false;
+    TermDraw.drawnValid = false;
 }
 
-constexpr uint32_t AllRows = (uint32_t{1} << Rows) - 1;
+constexpr uint32_t AllRows = (uint32_t{1} << ScreenRows) - 1;
 
 // Sends what differs in `rows` (bit r for row r), every row when nothing of
 // the terminal's screen is known.
 void DrawRows(uint32_t rows) {
-    if (Term.tooSmall) {
+    if (TermSize.tooSmall) {
         ShowSizeMessage();
         return;
     }
-    if (!Term.haveVideo) return;
-    if (!Term.drawnValid) {
+    if (!TermDraw.haveVideo) return;
+    const uint8_t* video = TermDraw.video;
+    uint8_t* drawn = TermDraw.drawn;
+    if (!TermDraw.drawnValid) {
         rows = AllRows;
         // What the cleared screen shows: blanks of PC 07h, or where that
         // cannot be had, something that differs from every cell.
         const bool asBlanks = ClearScreen();
         for (int i = 0; i < VideoBytes; ++i)
-            Term.drawn[i] = asBlanks ? (i % 2 == 0 ? ' ' : 0x07) : static_cast<uint8_t>(~Term.video[i]);
-        Term.drawnValid = true;
+            drawn[i] = asBlanks ? (i % 2 == 0 ? ' ' : 0x07) : static_cast<uint8_t>(~video[i]);
+        TermDraw.drawnValid = true;
     }
-    for (int row = 0; row < Rows; ++row)
-        if ((rows >> row & 1) && std::memcmp(Term.video + row * RowBytes, Term.drawn + row * RowBytes, RowBytes) != 0)
+    for (int row = 0; row < ScreenRows; ++row)
+        if ((rows >> row & 1) && std::memcmp(video + row * RowBytes, drawn + row * RowBytes, RowBytes) != 0)
             DrawRow(row);
-    MoveTo(std::clamp(Term.cursorRow, 0, Rows - 1), std::clamp(Term.cursorColumn, 0, Columns - 1));
-    if (!Term.shapeSent || Term.sentShape != Term.shape) SendCursorShape();
-    SendOut();
+    MoveTo(std::clamp(TermDraw.cursorRow, 0, ScreenRows - 1),
+           std::clamp(TermDraw.cursorColumn, 0, ScreenColumns - 1));
+    if (!TermDraw.shapeSent || TermDraw.sentShape != TermDraw.shape) SendCursorShape();
+    if (!SendOut()) TermDraw.drawnValid = false;
 }
 
 } // namespace
 
-void Draw() { DrawRows(AllRows); }
-
 void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, CursorShape shape) {
-    if (!Term.open) return;
-    // Once drawn, the terminal shows the last frame (Term.drawn equals
-    // Term.video): only the rows that differ from it are taken and drawn,
+    if (!TermOut.open) return;
+    // Once drawn, the terminal shows the last frame (TermDraw.drawn equals
+    // TermDraw.video): only the rows that differ from it are taken and drawn,
     // so a key's update reads two frames, not three.
     uint32_t rows = AllRows;
-    if (Term.haveVideo && Term.drawnValid && !Term.tooSmall) {
+    if (TermDraw.haveVideo && TermDraw.drawnValid && !TermSize.tooSmall) {
         rows = 0;
-        for (int row = 0; row < Rows; ++row) {
+        for (int row = 0; row < ScreenRows; ++row) {
             const std::size_t at = static_cast<std::size_t>(row) * RowBytes;
-            if (std::memcmp(video + at, Term.drawn + at, RowBytes) == 0) continue;
-            std::memcpy(Term.video + at, video + at, RowBytes);
+            if (std::memcmp(video + at, TermDraw.drawn + at, RowBytes) == 0) continue;
+            std::memcpy(TermDraw.video + at, video + at, RowBytes);
             rows |= uint32_t{1} << row;
         }
     } else {
-        std::memcpy(Term.video, video, VideoBytes);
+        std::memcpy(TermDraw.video, video, VideoBytes);
     }
-    Term.haveVideo = true;
-    Term.cursorColumn = cursorColumn;
-    Term.cursorRow = cursorRow;
-    Term.shape = shape;
-    if (ResizePending) ApplySize();
+    TermDraw.haveVideo = true;
+    TermDraw.cursorColumn = cursorColumn;
+    TermDraw.cursorRow = cursorRow;
+    TermDraw.shape = shape;
+    if (ResizePending) {
+        ApplySize();
+        TermDraw.drawnValid = false;
+    }
     DrawRows(rows);
 }
 
 void TerminalBell() {
-    if (!Term.open) return;
-    Put(Term.caps.ring); // flash may be padded
-    SendOut();
+    if (!TermOut.open) return;
+    Put(TermEntry.caps.ring); // flash may be padded
+    if (!SendOut()) TermDraw.drawnValid = false;
 }
 
-uint64_t TerminalBytesWritten() { return Term.bytesWritten; }
+void StartDrawing() {
+    TermDraw.haveVideo = false;
+    TermDraw.styleSent = false;
+}
+
+void ForgetScreen() {
+    TermDraw.drawnValid = false;
+    TermDraw.shapeSent = false;
+    TermDraw.penKnown = false;
+    TermDraw.lineDrawingOn = false;
+    TermDraw.atRow = TermDraw.atColumn = -1;
+}
+
+void Repaint() {
+    TermDraw.drawnValid = false;
+    DrawRows(AllRows);
+}
+
+void GiveBackCursorShape() {
+    if (TermDraw.styleSent) WriteAll(DefaultCursorShape);
+    TermDraw.styleSent = false;
+}

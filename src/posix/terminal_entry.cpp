@@ -1,8 +1,7 @@
 // The terminal's terminfo entry, and what the drawing takes from it: the
 // strings it sends, the colours of the PC's attributes, and the bytes of
 // every code page 437 character.
-#include "posix/terminal.h"
-#include "posix/terminal_state.h"
+#include "posix/terminal_entry.h"
 
 #include <curses.h>
 #include <term.h>
@@ -13,6 +12,8 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+
+TerminalEntry TermEntry;
 
 namespace {
 
@@ -39,7 +40,7 @@ void SetUpColours() {
     for (int attribute = 0; attribute < 256; ++attribute) {
         const int fg = attribute & 15;
         const int bg = (attribute >> 4) & 7;
-        CellLook& look = Term.looks[attribute];
+        CellLook& look = TermEntry.looks[attribute];
         look = CellLook{};
         look.blink = (attribute & 0x80) != 0;
         if (colourCount > 0) {
@@ -73,7 +74,7 @@ void SetGlyph(Glyph& glyph, wchar_t character) {
 // alternate set (terminfo acsc: pairs of letter and character), 0 if none.
 char LineDrawingCharacter(char letter) {
     const char* pairs = TerminfoString("acsc");
-    if (pairs == nullptr || Term.caps.lineDrawingOn == nullptr) return 0;
+    if (pairs == nullptr || TermEntry.caps.lineDrawingOn == nullptr) return 0;
     for (; pairs[0] != '\0' && pairs[1] != '\0'; pairs += 2)
         if (pairs[0] == letter) return pairs[1];
     return 0;
@@ -83,7 +84,7 @@ void SetUpGlyphs(bool utf8) {
     for (int c = 0; c < 256; ++c) {
         const auto byte = static_cast<uint8_t>(c);
         const char32_t cp = Cp437ToUnicode(byte);
-        Glyph& glyph = Term.glyphs[c];
+        Glyph& glyph = TermEntry.glyphs[c];
         glyph.lineDrawing = false;
         // Outside UTF-8 line drawing comes from the terminal's own set, and
         // other glyphs show as themselves where the locale has them (Latin-1).
@@ -101,8 +102,8 @@ void SetUpGlyphs(bool utf8) {
 }
 
 void LoadCapabilities() {
-    Capabilities& caps = Term.caps;
-    ++Term.capsEpoch;
+    Capabilities& caps = TermEntry.caps;
+    ++TermEntry.capsEpoch;
     caps.clearAll = TerminfoString("clear");
     caps.cursorAddress = TerminfoString("cup");
     caps.cursorForward = TerminfoString("cuf");
@@ -149,7 +150,7 @@ EntryFound SetUpEntry(const char* type, int outFd) {
     int found = 0;
     if (setupterm(type, outFd, &found) != OK) return EntryFound::Missing;
     if (TerminfoString("cup") != nullptr && TerminfoString("clear") != nullptr) {
-        Term.terminfo = cur_term;
+        TermEntry.terminfo = cur_term;
         return EntryFound::Loaded;
     }
     del_curterm(cur_term);
@@ -176,34 +177,34 @@ bool LoadTerminalEntry(const char* term, int outFd, bool utf8) {
     // curses screen with its windows (160 KB for 80 x 25) and library
     // would only stand beside the drawing here.
     const EntryFound found = SetUpEntry(term, outFd);
-    Term.typeCannotDraw = found == EntryFound::CannotDraw;
+    TermEntry.typeCannotDraw = found == EntryFound::CannotDraw;
     // Without a usable terminfo entry for $TERM (or without $TERM) a common
     // one will do: the keys are read from their bytes anyway.
-    Term.fallbackType = nullptr;
-    const bool mayFallBack = term == nullptr && !(Term.typeCannotDraw && ShowsTextAlone());
+    TermEntry.fallbackType = nullptr;
+    const bool mayFallBack = term == nullptr && !(TermEntry.typeCannotDraw && ShowsTextAlone());
     for (const char* fallback : FallbackTypes) {
         if (found == EntryFound::Loaded || !mayFallBack) break;
         if (SetUpEntry(fallback, outFd) == EntryFound::Loaded) {
-            Term.fallbackType = fallback;
+            TermEntry.fallbackType = fallback;
             break;
         }
     }
-    if (Term.terminfo == nullptr) return false;
+    if (TermEntry.terminfo == nullptr) return false;
     SetUpColours();
     LoadCapabilities();
     SetUpGlyphs(utf8);
     const char* termName = term != nullptr ? term : std::getenv("TERM");
-    if (Term.fallbackType != nullptr) termName = Term.fallbackType;
-    Term.cursorStyle = CursorStyleOf(termName);
-    Term.noAlternateScreen = LacksAlternateScreen(termName);
+    if (TermEntry.fallbackType != nullptr) termName = TermEntry.fallbackType;
+    TermEntry.cursorStyle = CursorStyleOf(termName);
+    TermEntry.noAlternateScreen = LacksAlternateScreen(termName);
     return true;
 }
 
 void ReleaseTerminalEntry() {
-    if (Term.terminfo != nullptr) del_curterm(Term.terminfo);
-    Term.terminfo = nullptr;
+    if (TermEntry.terminfo != nullptr) del_curterm(TermEntry.terminfo);
+    TermEntry.terminfo = nullptr;
 }
 
-const char* TerminalFallbackType() { return Term.fallbackType; }
+const char* TerminalFallbackType() { return TermEntry.fallbackType; }
 
-bool TerminalTypeCannotDraw() { return Term.typeCannotDraw; }
+bool TerminalTypeCannotDraw() { return TermEntry.typeCannotDraw; }

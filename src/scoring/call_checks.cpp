@@ -9,6 +9,7 @@
 #include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 #include "scoring/prefix_table.h"
 
 ScoringState Scoring;
@@ -178,6 +179,10 @@ void ResetScoring() {
     Scoring.CallIsDupe = false;
     Scoring.Call2IsDupe = false;
 }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetScoring);
+} // namespace
 
 void RescoreAfterEdit(int index) {
     ClearScoring();

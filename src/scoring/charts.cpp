@@ -1,14 +1,16 @@
 // The two full-screen bar charts: log entries per UTC hour (QSO/H) and per
 // band and mode (QSO/M).
+#include "scoring/charts.h"
+
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 
+#include "console/console_utils.h"
 #include "console/popup.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "scoring/call_checks.h"
-#include "scoring/statistics.h"
 
 namespace {
 

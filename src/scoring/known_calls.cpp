@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "platform/data_files.h"
+#include "platform/state_resets.h"
 
 KnownCallsState KnownCalls;
 
@@ -34,22 +35,59 @@ uint32_t TrigramAt(const char* at) {
     return static_cast<uint32_t>((CodeOf(at[0]) * 37 + CodeOf(at[1])) * 37 + CodeOf(at[2]));
 }
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// "1 call", "2 calls".
+std::string Counted(long count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The calls kept so far, for dropping a line that repeats one: an open table
+// of their offsets + 1 (0 a free slot), never more than half full. Not an
+// unordered_set: its nodes would more than double the database's peak
+// memory at start-up.
+struct SeenCalls {
+    std::vector<uint32_t> slots;
+    std::size_t mask = 0;
+};
+
+SeenCalls SeenTableFor(std::size_t lines) {
+    std::size_t size = 1;
+    while (size < 2 * lines) size <<= 1;
+    return {std::vector<uint32_t>(size, 0), size - 1};
+}
+
+// True, and `call` (at `offset` of `calls`, ended by '\n') noted, when no
+// call kept before is the same.
+bool FirstTime(SeenCalls& seen, const std::string& calls, std::size_t offset, std::string_view call) {
+    for (std::size_t slot = std::hash<std::string_view>{}(call) & seen.mask;; slot = (slot + 1) & seen.mask) {
+        const uint32_t entry = seen.slots[slot];
+        if (entry == 0) {
+            seen.slots[slot] = static_cast<uint32_t>(offset + 1);
+            return true;
+        }
+        const std::size_t other = entry - 1;
+        if (calls.compare(other, call.size(), call) == 0 && calls[other + call.size()] == '\n') return false;
+    }
+}
+
 // The lines of `content` made calls in place: the kept calls, each ended by
-// '\n', stand at its start afterwards (a call never grows, so writing stays
-// behind reading). Counts the calls and the skipped lines; false when there
-// are more lines than allowed.
+// '\n' and each once, stand at its start afterwards (a call never grows, so
+// writing stays behind reading). Counts the calls and the skipped lines;
+// false when there are more lines than allowed.
 bool KeepCalls(std::string& content, long& calls, long& skipped) {
     // Every line ended, the last one too, so that no call outgrows its line.
     if (!content.empty() && content.back() != '\n') content.push_back('\n');
+    const auto lines = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
+    if (lines > static_cast<std::size_t>(KnownCallsMaxLines)) return false;
+    SeenCalls seen = SeenTableFor(lines);
     std::size_t write = 0;
-    long lines = 0;
     for (std::size_t read = 0; read < content.size();) {
         const std::size_t end = content.find('\n', read);
-        if (++lines > KnownCallsMaxLines) return false;
         std::size_t first = read;
         std::size_t last = end;
         while (first < last && Blank(content[first])) ++first;
@@ -62,8 +100,13 @@ bool KeepCalls(std::string& content, long& calls, long& skipped) {
             ++skipped;
             continue;
         }
+        const std::size_t start = write;
         for (std::size_t i = first; i < last; ++i) content[write++] = Upper(content[i]);
         content[write++] = '\n';
+        if (!FirstTime(seen, content, start, std::string_view(content).substr(start, last - first))) {
+            write = start;
+            continue;
+        }
         ++calls;
     }
     content.resize(write);
@@ -122,14 +165,23 @@ std::string_view CallAt(uint32_t offset) {
 
 void ResetKnownCalls() { KnownCalls = KnownCallsState{}; }
 
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetKnownCalls);
+} // namespace
+
 std::string BuildKnownCalls(std::string content, const std::string& source) {
     ResetKnownCalls();
     if (content.size() > KnownCallsMaxBytes)
         return "is larger than " + std::to_string(KnownCallsMaxBytes >> 20) + " MiB";
+    // The byte order mark a Windows editor writes would spoil the first call.
+    if (content.starts_with(ByteOrderMark)) content.erase(0, ByteOrderMark.size());
     long calls = 0;
     long skipped = 0;
     if (!KeepCalls(content, calls, skipped))
         return "has more than " + std::to_string(KnownCallsMaxLines) + " lines";
+    // Without a call the panel would show nothing but take the band/mode
+    // panel's place: no database is the same, and says so.
+    if (calls == 0) return skipped == 0 ? "holds no call" : "holds no call (" + Counted(skipped, "line") + " skipped)";
     KnownCalls.Calls = std::move(content);
     KnownCalls.CallCount = calls;
     KnownCalls.SkippedLines = skipped;
@@ -150,8 +202,8 @@ std::string ReadKnownCalls(const std::string& path) {
 }
 
 std::string KnownCallsSummary() {
-    std::string line = std::string(KnownCallsFileName) + ": " + std::to_string(KnownCalls.CallCount) + " calls (" +
-                       std::to_string(KnownCalls.SkippedLines) + " lines skipped)";
+    std::string line = std::string(KnownCallsFileName) + ": " + Counted(KnownCalls.CallCount, "call") + " (" +
+                       Counted(KnownCalls.SkippedLines, "line") + " skipped)";
     if (strcasecmp(KnownCalls.Source.c_str(), KnownCallsFileName) != 0) line += ", from " + KnownCalls.Source;
     return line;
 }

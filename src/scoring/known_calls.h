@@ -21,7 +21,7 @@ struct KnownCallsState {
     // offsets in Calls of the calls holding t, in file order, each once.
     std::vector<uint32_t> ListStart;
     std::vector<uint32_t> Postings;
-    long CallCount = 0;
+    long CallCount = 0; // each call once
     long SkippedLines = 0;
     std::string Source; // the name it was read under
 };
@@ -37,14 +37,16 @@ constexpr std::size_t KnownCallMaxLength = 14;
 
 void ResetKnownCalls();
 // Builds the database from a file's bytes; "" when it was taken, otherwise
-// why it was refused (and no database is kept). Lines are upper-cased and
-// trimmed (CR LF or LF); a line with a character other than A-Z, 0-9 and '/',
-// or longer than a call field, is skipped and counted; blank and '#' lines
-// are neither.
+// why it was refused (and no database is kept). A byte order mark at the
+// start is skipped; lines are upper-cased and trimmed (CR LF or LF); a line
+// with a character other than A-Z, 0-9 and '/', or longer than a call field,
+// is skipped and counted; blank and '#' lines and a call already kept are
+// neither. A file that holds no call is refused.
 std::string BuildKnownCalls(std::string content, const std::string& source);
 // Reads the file at `path` and builds the database from it; "" or why not.
 std::string ReadKnownCalls(const std::string& path);
-// The start-up line: "MASTER.SCP: N calls (M lines skipped)".
+// The start-up line: "MASTER.SCP: N calls (M lines skipped)", "1 call" and
+// "1 line" for one.
 std::string KnownCallsSummary();
 
 // The known calls that contain `text` and are none of `exclude`, at most

@@ -8,6 +8,7 @@
 #include <bit>
 #include <optional>
 
+#include "platform/state_resets.h"
 #include "scoring/known_calls.h"
 
 namespace {
@@ -450,3 +451,7 @@ const NearIndex& KnownNearIndex() {
 }
 
 void ResetNearCalls() { KnownNear = KnownNearState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetNearCalls);
+} // namespace

@@ -6,6 +6,7 @@
 
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 
 PrefixTableState Prefixes;
 
@@ -36,6 +37,10 @@ void IndexPrefixTable() {
 } // namespace
 
 void ResetPrefixTable() { Prefixes = PrefixTableState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetPrefixTable);
+} // namespace
 
 void LoadPrefixTable(const std::string& path) {
     ResetPrefixTable();

@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "console/console_utils.h"
 #include "console/log_window.h"
-#include "console/popup.h"
 #include "console/screen_areas.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
 
 StatisticsState Totals;
@@ -70,6 +71,10 @@ int CountedMults(int band) {
 }
 
 void ResetStatistics() { Totals = StatisticsState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetStatistics);
+} // namespace
 
 void ShowStatistics(int qsoTotal) {
     // One reading of the tick counter for hours, minutes and rate alike.

@@ -11,6 +11,4 @@ void ShowStatistics(int qsoTotal);
 // The multipliers of band 1..6 that count towards the score: the filled
 // slots among its first 16.
 int CountedMults(int band);
-void ShowQsosPerHour();
-void ShowQsosPerBandMode();
 void ResetStatistics();

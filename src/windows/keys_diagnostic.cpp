@@ -7,19 +7,18 @@
 #include <vector>
 
 #include "platform/console_start.h"
+#include "platform/pc_keys.h"
 #include "windows/windows_console.h"
 
 namespace {
-
-constexpr int CtrlC = 3;
 
 // Prints the keys as ReadKeyCode gives them; true after Ctrl-C.
 bool PrintKeys(const std::vector<uint8_t>& dos) {
     for (std::size_t i = 0; i < dos.size(); ++i) {
         int code = dos[i];
-        if (code == 0 && i + 1 < dos.size()) code = dos[++i] << 8;
+        if (code == KeyExtended && i + 1 < dos.size()) code = Extended(dos[++i]);
         std::printf("%04X\n", code);
-        if (code == CtrlC) return true;
+        if (code == KeyCtrlC) return true;
     }
     std::fflush(stdout);
     return false;

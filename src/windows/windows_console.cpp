@@ -5,9 +5,11 @@
 // the program in order, and the console given back as it was found.
 #include "windows/windows_console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console_start.h"
@@ -21,6 +23,8 @@ struct SavedConsole {
     DWORD inputMode = 0;
     UINT outputCodePage = 0;
     UINT inputCodePage = 0;
+    CONSOLE_SCREEN_BUFFER_INFO screen{};  // the first screen's size, window and cursor
+    std::vector<CHAR_INFO> shownCells;    // the cells of its window
 };
 
 struct WindowsConsole {
@@ -104,25 +108,51 @@ bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
     return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
 }
 
-// Only the rows that changed since the last call.
+// The columns of a row that differ from what the console shows, first to
+// last; first > last when none does.
+struct ColumnSpan {
+    int first = ScreenColumns;
+    int last = -1;
+};
+
+ColumnSpan ChangedColumns(const CHAR_INFO* frame, int row) {
+    if (!Win.shownValid) return {0, ScreenColumns - 1};
+    ColumnSpan span;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        const int at = row * ScreenColumns + column;
+        if (SameCell(frame[at], Win.shown[at])) continue;
+        span.first = std::min(span.first, column);
+        span.last = column;
+    }
+    return span;
+}
+
+// Only what changed since the last call: each run of neighbouring changed
+// rows in one call, from its first changed column to its last, for every
+// call crosses over to the console's host (under Wine through its server).
 void Present() {
     if (Win.tooSmall) {
         if (!Win.shownValid) ShowSizeMessage();
         Win.shownValid = true;
         return;
     }
-    for (int row = 0; row < ScreenRows; ++row) {
-        CHAR_INFO cells[ScreenColumns];
-        bool changed = !Win.shownValid;
-        for (int column = 0; column < ScreenColumns; ++column) {
-            cells[column] = CellOf(VideoRam + (row * ScreenColumns + column) * 2);
-            changed = changed || !SameCell(cells[column], Win.shown[row * ScreenColumns + column]);
+    CHAR_INFO frame[ScreenColumns * ScreenRows];
+    for (int at = 0; at < ScreenColumns * ScreenRows; ++at) frame[at] = CellOf(VideoRam + at * 2);
+    for (int row = 0; row < ScreenRows;) {
+        ColumnSpan run = ChangedColumns(frame, row);
+        const int top = row++;
+        if (run.first > run.last) continue;
+        for (; row < ScreenRows; ++row) {
+            const ColumnSpan next = ChangedColumns(frame, row);
+            if (next.first > next.last) break;
+            run.first = std::min(run.first, next.first);
+            run.last = std::max(run.last, next.last);
         }
-        if (!changed) continue;
-        SMALL_RECT area{0, static_cast<SHORT>(row), ScreenColumns - 1, static_cast<SHORT>(row)};
-        WriteConsoleOutputW(Win.screen, cells, COORD{ScreenColumns, 1}, COORD{0, 0}, &area);
-        std::copy(cells, cells + ScreenColumns, Win.shown + row * ScreenColumns);
+        SMALL_RECT area{static_cast<SHORT>(run.first), static_cast<SHORT>(top), static_cast<SHORT>(run.last),
+                        static_cast<SHORT>(row - 1)};
+        WriteConsoleOutputW(Win.screen, frame, COORD{ScreenColumns, ScreenRows}, COORD{area.Left, area.Top}, &area);
     }
+    std::copy(frame, frame + ScreenColumns * ScreenRows, Win.shown);
     Win.shownValid = true;
     const COORD cursor{Console.cursorX, Console.cursorY};
     if (!Win.shapeValid || Console.shape != Win.shape) {
@@ -164,26 +194,54 @@ BOOL WINAPI ControlHandler(DWORD event) {
     return TRUE;
 }
 
-void WriteToConsole(HANDLE output, const std::wstring& text) {
-    DWORD mode = 0;
-    if (GetConsoleMode(output, &mode)) {
-        DWORD written = 0;
-        WriteConsoleW(output, text.c_str(), static_cast<DWORD>(text.size()), &written, nullptr);
-        return;
+void PrintScreenText() {
+    std::string text;
+    for (const std::u32string& line : ScreenTextLeft()) {
+        for (const char32_t c : line) AppendUtf8(text, c);
+        text += '\n';
     }
-    std::string utf8;
-    for (const wchar_t c : text) AppendUtf8(utf8, static_cast<char32_t>(c));
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-    std::fflush(stdout);
+    PrintText(text);
 }
 
-void PrintScreenText() {
-    std::wstring text;
-    for (const std::u32string& line : ScreenTextLeft()) {
-        for (const char32_t c : line) text.push_back(static_cast<wchar_t>(c));
-        text += L"\r\n";
+COORD SizeOf(const SMALL_RECT& area) {
+    return {static_cast<SHORT>(area.Right - area.Left + 1), static_cast<SHORT>(area.Bottom - area.Top + 1)};
+}
+
+void SaveFirstScreen() {
+    if (!GetConsoleScreenBufferInfo(Win.original, &Win.saved.screen)) return;
+    SMALL_RECT area = Win.saved.screen.srWindow;
+    const COORD size = SizeOf(area);
+    Win.saved.shownCells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
+    if (!ReadConsoleOutputW(Win.original, Win.saved.shownCells.data(), size, COORD{0, 0}, &area))
+        Win.saved.shownCells.clear();
+}
+
+bool SameScreen(const CONSOLE_SCREEN_BUFFER_INFO& a, const CONSOLE_SCREEN_BUFFER_INFO& b) {
+    return a.dwSize.X == b.dwSize.X && a.dwSize.Y == b.dwSize.Y && a.srWindow.Left == b.srWindow.Left &&
+           a.srWindow.Top == b.srWindow.Top && a.srWindow.Right == b.srWindow.Right &&
+           a.srWindow.Bottom == b.srWindow.Bottom;
+}
+
+// The first screen made current again. A console window shows it as it
+// was; Wine in a terminal does not redraw the buffer made current and would
+// leave the program's last screen, so its cells and cursor are written
+// again (the same text: nothing changes where the console did redraw).
+// Where the first screen changed size meanwhile (a terminal resized), the
+// program's own is blanked instead before it goes.
+void GiveBackFirstScreen() {
+    CONSOLE_SCREEN_BUFFER_INFO now;
+    const bool same = !Win.saved.shownCells.empty() && GetConsoleScreenBufferInfo(Win.original, &now) &&
+                      SameScreen(now, Win.saved.screen);
+    if (!same) {
+        DWORD written = 0;
+        FillConsoleOutputCharacterW(Win.screen, L' ', ScreenColumns * ScreenRows, COORD{0, 0}, &written);
+        FillConsoleOutputAttribute(Win.screen, 0x07, ScreenColumns * ScreenRows, COORD{0, 0}, &written);
     }
-    WriteToConsole(GetStdHandle(STD_OUTPUT_HANDLE), text);
+    SetConsoleActiveScreenBuffer(Win.original);
+    if (!same) return;
+    SMALL_RECT area = Win.saved.screen.srWindow;
+    WriteConsoleOutputW(Win.original, Win.saved.shownCells.data(), SizeOf(area), COORD{0, 0}, &area);
+    SetConsoleCursorPosition(Win.original, Win.saved.screen.dwCursorPosition);
 }
 
 } // namespace
@@ -199,6 +257,12 @@ bool ReadConsoleKeys(HANDLE input, std::vector<uint8_t>& keys) {
         if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
         if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
         const KEY_EVENT_RECORD& event = records[i].Event.KeyEvent;
+        // Ctrl-Break: Wine's console window gives it as this key and sends
+        // no CTRL_BREAK_EVENT; it ends the program as the event does.
+        if (event.wVirtualKeyCode == VK_CANCEL) {
+            RequestTermination(0);
+            continue;
+        }
         const ConsoleKey key{event.wVirtualKeyCode, event.wVirtualScanCode,
                              static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState};
         for (WORD repeat = 0; repeat < std::max<WORD>(event.wRepeatCount, 1); ++repeat)
@@ -223,6 +287,7 @@ bool StartConsole(std::string& whyNot) {
         whyNot = "the standard input and output must be a console";
         return false;
     }
+    SaveFirstScreen();
     Win.screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                            CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (Win.screen == INVALID_HANDLE_VALUE || !SetConsoleActiveScreenBuffer(Win.screen)) {
@@ -251,7 +316,7 @@ bool StartConsole(std::string& whyNot) {
 
 bool StopConsole(bool printScreenText) {
     if (Win.screen == INVALID_HANDLE_VALUE) return true;
-    SetConsoleActiveScreenBuffer(Win.original);
+    GiveBackFirstScreen();
     CloseHandle(Win.screen);
     Win.screen = INVALID_HANDLE_VALUE;
     SetConsoleMode(Win.input, Win.saved.inputMode);

@@ -8,5 +8,6 @@
 #include <vector>
 
 // Reads the console's waiting input events (at most a batch) and appends
-// the keys among them as DOS bytes; true when the console's size changed.
+// the keys among them as DOS bytes (Ctrl-Break as a key asks for the
+// program's end); true when the console's size changed.
 bool ReadConsoleKeys(HANDLE input, std::vector<uint8_t>& keys);

@@ -9,6 +9,7 @@
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
+#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
 #include "support/harness.h"
 #include "support/run_with_keys.h"
@@ -21,7 +22,6 @@ struct CommandDrawTest : ::testing::Test {
     void SetUp() override {
         ResetProgramState();
         HeadlessStart(DefaultStartUtc());
-        CopyProvinceTable();
         ClearScoring();
         Log.CurrentBand = 4;
     }
@@ -130,7 +130,7 @@ TEST_F(CommandDrawTest, ProvinceListWaitsForAKeyAndLeavesNoTrace) {
     const std::string before = ScreenDump();
     ASSERT_FALSE(Run("LIST", ""));
     EXPECT_EQ(ScreenText(50, 7, 30).substr(6, 18), " LIST OF MULTIPL. ");
-    EXPECT_EQ(ScreenText(51, 8, 6 + static_cast<int>(ProvinceNames[1].size())), "  B - " + ProvinceNames[1]);
+    EXPECT_EQ(ScreenText(51, 8, 14), "  B - LUBUSKIE");
     EXPECT_EQ(ScreenText(51, 23, 6), "  Z - ");
     EXPECT_EQ(ScreenAttr(52, 8) >> 4, 1);
     EXPECT_EQ(Console.shape, CursorShape::Hidden);

@@ -16,6 +16,7 @@
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
 #include "support/run_with_keys.h"
 

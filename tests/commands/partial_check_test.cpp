@@ -15,6 +15,7 @@
 #include "log/log_table.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "scoring/known_calls.h"
 #include "scoring/near_calls.h"
 #include "support/harness.h"
@@ -144,7 +145,32 @@ TEST_F(KnownPanelTest, TheHelpSaysWhatTheColoursMeanWithADatabase) {
 
 TEST_F(KnownPanelTest, TheFirstStartUpLineCountsTheCallsAndTheSkippedLines) {
     EXPECT_EQ(Run("", {}), ScriptRanDry); // without a name the lines stay above the chooser
-    EXPECT_EQ(TrimmedRight(ScreenRow(1)), "MASTER.SCP: 6 calls (1 lines skipped)");
+    EXPECT_EQ(TrimmedRight(ScreenRow(1)), "MASTER.SCP: 6 calls (1 line skipped)");
+}
+
+// A call the file repeats is one call, in the panel and in the count; a
+// byte order mark keeps the first call.
+TEST_F(KnownPanelTest, ACallTheFileRepeatsIsListedOnce) {
+    std::string database = "\xEF\xBB\xBF" "DL1ABC\r\n";
+    for (int i = 0; i < 27; ++i) database += "DL1ABC\r\n";
+    WriteFileBytes("master.scp", database + "DL1XYZ\r\n");
+    EXPECT_EQ(Run("", {}), ScriptRanDry);
+    EXPECT_EQ(TrimmedRight(ScreenRow(1)), "MASTER.SCP: 2 calls (0 lines skipped)");
+    std::remove("TEST.LOG");
+    EXPECT_EQ(Run("dl1"), ScriptRanDry);
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"K DL1ABC", "K DL1XYZ"})) << ScreenDump();
+}
+
+// A file that holds no call is no database: every screen is as without one.
+TEST_F(KnownPanelTest, AFileWithNoCallIsNoDatabase) {
+    WriteFileBytes("master.scp", "# Release 1\nDL1-AB\n");
+    EXPECT_EQ(Run("", {}), ScriptRanDry);
+    EXPECT_EQ(TrimmedRight(ScreenRow(1)), "master.scp holds no call (1 line skipped); not used");
+    EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
+    EXPECT_EQ(ScreenDump().find("light cyan"), std::string::npos) << ScreenDump();
+    std::remove("TEST.LOG");
+    EXPECT_EQ(Run("dl1"), ScriptRanDry);
+    EXPECT_EQ(ScreenText(15, 19, 2), "CW") << "the band/mode panel stays: " << ScreenDump();
 }
 
 // A database that cannot be used is named; the log goes on without it.

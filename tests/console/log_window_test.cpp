@@ -7,6 +7,7 @@
 #include "console/log_window.h"
 #include "entry/startup.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "headless/headless.h"

@@ -1,6 +1,8 @@
 // Pop-up windows, frames, direct writes and the console utilities in the
 // headless console.
+#include "console/console_utils.h"
 #include "console/popup.h"
+#include "console/screen_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +201,7 @@ TEST_F(PopupTest, DirectWritesAreClippedToTheWindowAndLeaveTheCursor) {
     EXPECT_EQ(Console.cursorX, cursorX);
     EXPECT_EQ(Console.cursorY, cursorY);
 
-    FillWindow('.', 0x47);
+    for (int row = 1; row <= 7; ++row) WriteCharsAt(1, row, 21, '.', 0x47);
     EXPECT_EQ(ScreenText(9, 5, 22), " " + std::string(20, '.') + " ");
     EXPECT_EQ(ScreenText(10, 10, 20), std::string(20, '.'));
     EXPECT_EQ(ScreenChar(10, 11), ' ');
@@ -215,7 +217,7 @@ TEST_F(PopupTest, WindowAreaSavedAndRestoredRowByRow) {
     ASSERT_EQ(saved.size(), 132u);
     EXPECT_EQ(saved[22], VideoRam[(20 * 80 + 69) * 2]) << "second row starts after eleven cells";
     const Snapshot before = Take();
-    FillWindow(' ', 0);
+    for (int row = 1; row <= 6; ++row) WriteCharsAt(1, row, 11, ' ', 0);
     RestoreWindowArea(saved);
     ExpectSame(before, "after RestoreWindowArea");
 }

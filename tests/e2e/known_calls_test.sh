@@ -3,7 +3,8 @@
 # contest folder, --scp FILE and RAVNLOG_SCP; the partial check's panel
 # shows the log's calls in white and the known ones in light cyan, checked
 # cell by cell from what tmux shows; a file named by the option that cannot
-# be read is refused before the screen is taken.
+# be read, holds no call or has no name is refused before the screen is
+# taken.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -27,6 +28,11 @@ refused "missing file" "the call database $work/none.scp cannot be read (No such
 refused "missing file from RAVNLOG_SCP" "cannot be read" env RAVNLOG_SCP="$work/none.scp" "$BUILD/ravnlog" TEST
 refused "a folder" "is not a regular file" "$BUILD/ravnlog" --scp "$work" TEST
 refused "no file after --scp" "Usage:" "$BUILD/ravnlog" TEST --scp
+refused "an empty name" "ravnlog: --scp needs a file name" "$BUILD/ravnlog" --scp "" TEST
+refused "an empty name over RAVNLOG_SCP" "ravnlog: --scp needs a file name" \
+  env RAVNLOG_SCP="$work/option.scp" "$BUILD/ravnlog" --scp "" TEST
+printf '%s\n' "# no calls" > "$work/empty.scp"
+refused "a file with no call" "the call database $work/empty.scp holds no call" "$BUILD/ravnlog" --scp "$work/empty.scp" TEST
 [ -e "$work/TEST.LOG" ] && fail "a refused start wrote the log"
 
 # The panel after "dl1": the calls of its first column, top down.

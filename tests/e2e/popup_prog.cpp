@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/popup.h"
+#include "console/screen_writes.h"
 #include "platform/console_start.h"
 #include "platform/dos.h"
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "scoring/call_checks.h"

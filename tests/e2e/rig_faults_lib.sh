@@ -12,12 +12,17 @@ stop_fake() {
 }
 trap 'stop_fake; tmux_close' EXIT
 
-log_size() { if [ -f "$work/TEST.LOG" ]; then stat -c %s "$work/TEST.LOG"; else echo 0; fi; }
-log_size_is() { [ "$(log_size)" = "$1" ]; }
 row_matches() { tmux_capture | sed -n "$1p" | grep -qE -- "$2"; }
+connections() { cat "$work/connections" 2>/dev/null || echo 0; }
+# Until the receiver has been tried a third time (so a retry was given up
+# too), failing as soon as the loss is told again.
+retried_untold() {
+  screen_lacks "RIG LOST" || fail "$mode: the loss was told again"
+  [ "$(connections)" -ge 3 ]
+}
 
 write_contest
-"$BUILD/fake_rig_prog" "$mode" "$work/port" &
+"$BUILD/fake_rig_prog" "$mode" "$work/port" "$work/connections" &
 fake=$!
 wait_until 10 file_filled "$work/port" || fail "$mode: the fake receiver did not start"
 port=$(cat "$work/port")
@@ -33,9 +38,8 @@ tmux_wait_for "RIG LOST" 10 || fail "$mode: the loss was not told: $(tmux_captur
 tmux_wait_gone "RIG LOST" 10 || fail "$mode: the note stayed"
 tmux_send Enter Enter 7 Enter
 wait_until 10 log_size_is 66 || fail "$mode: entry not written: $(log_size) bytes"
-# The first retry is 5 s after the first attempt.
-sleep 3
-screen_lacks "RIG LOST" || fail "$mode: the loss was told again"
+# Retried every 5 s.
+wait_until 20 retried_untold || fail "$mode: the receiver was not tried again: $(connections) connections"
 screen=$(tmux_capture)
 # The band and mode are those of the start; the screen holds only the log.
 echo "$screen" | sed -n 6p | grep -qE '^║    20  [0-9]{4} DL1ABC +007  S 1 DL' ||

@@ -21,11 +21,19 @@ wait_until 10 last_entry_shown || fail "the end of the log is not shown: $(tmux_
 tmux_send C-Home
 sleep 1
 tmux_send x
-sleep 0.3
+# A loaded machine takes its time over the key: the scroll has stopped once
+# the window holds still (running, it steps every 33 ms or less).
+calls_shown() { tmux_capture | grep -o "DL[0-9]*AA" | tr '\n' ' '; }
+window_still() {
+  local shown
+  shown=$(calls_shown)
+  sleep 0.3
+  [ -n "$shown" ] && [ "$(calls_shown)" = "$shown" ]
+}
+wait_until 5 window_still || fail "the scroll did not stop at the key: $(tmux_capture)"
 stopped=$(first_entry)
 [ -n "$stopped" ] || fail "no entry in the log window: $(tmux_capture)"
 [ "$stopped" -gt 2000 ] || fail "one second of the scroll went back to entry $stopped"
-calls_shown() { tmux_capture | grep -o "DL[0-9]*AA" | tr '\n' ' '; }
 before=$(calls_shown)
 sleep 0.5
 [ "$(calls_shown)" = "$before" ] || fail "the scroll went on after the key: $(tmux_capture)"

@@ -17,12 +17,15 @@ wait_gone() {
 ravnlog_start
 step "STATISTICS"
 pid=$(tmux_pane_pid)
+entered() { wait_until 10 log_size_is "$1" || fail "the entry was not written: $(log_size) bytes"; }
 tmux_send "dl1abc" Enter Enter "7" Enter
-sleep 0.3
+entered 66
 tmux_send "g3xyz" Enter Enter "12" Enter
-sleep 0.3
+entered 132
 tmux_send "k1abc" Enter Enter "123" Enter
-sleep 3
+entered 198
+# More than 30 ticks of work time.
+wait_run_time 2
 kill -HUP "$pid"
 wait_gone "$pid" "kill -HUP"
 [ "$(wc -c < "$work/TEST.LOG")" -eq 198 ] || fail "TEST.LOG is not three entries: $(wc -c < "$work/TEST.LOG")"
@@ -37,9 +40,11 @@ ravnlog_start
 step "DL1ABC"
 pid=$(tmux_pane_pid)
 tmux_send "sp9aaa" Enter Enter "k" Enter
-sleep 0.3
+entered 264
 tmux_send "dl2xx"
-sleep 2
+step "DL2XX"
+# Work time of this run too.
+wait_run_time 1
 tmux -L "$TMUX_SOCKET" kill-pane -t t
 wait_gone "$pid" "kill-pane"
 [ "$(wc -c < "$work/TEST.LOG")" -eq 264 ] || fail "TEST.LOG is not four entries: $(wc -c < "$work/TEST.LOG")"

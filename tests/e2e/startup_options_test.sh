@@ -34,9 +34,9 @@ tmux_stop
 
 # arguments, then what standard error must say
 CASES=(
-  "-x"                  "ravnlog: unknown option -x"
-  "-V"                  "ravnlog: unknown option -V"
-  "TEST -x"             "ravnlog: unknown option -x"
+  "-x"                  "ravnlog: unknown option -x (ravnlog --help shows the usage)"
+  "-V"                  "ravnlog: unknown option -V (ravnlog --help shows the usage)"
+  "TEST -x"             "ravnlog: unknown option -x (ravnlog --help shows the usage)"
   "--export foo TEST"   "ravnlog: unknown export format foo (cabrillo or adif)"
   "--report"            "Usage: ravnlog [--rig HOST[:PORT]] [--scp FILE] [CONTEST]"
   "--report TEST TEST"  "Usage: ravnlog [--rig HOST[:PORT]] [--scp FILE] [CONTEST]"
@@ -51,6 +51,10 @@ for ((i = 0; i < ${#CASES[@]}; i += 2)); do
   got=$(status_of) || fail "ravnlog ${CASES[i]} did not end: $(tmux_capture)"
   [ "$got" = 2 ] || fail "ravnlog ${CASES[i]}: exit status $got"
   [ "$(head -n 1 "$work/err")" = "${CASES[i + 1]}" ] || fail "ravnlog ${CASES[i]}: $(cat "$work/err")"
+  # An unknown option is told in one line; the usage is --help's.
+  case ${CASES[i + 1]} in
+    *"unknown option"*) [ "$(wc -l < "$work/err")" = 1 ] || fail "ravnlog ${CASES[i]}: $(cat "$work/err")" ;;
+  esac
   only_the_contest "ravnlog ${CASES[i]}"
   tmux_stop
 done

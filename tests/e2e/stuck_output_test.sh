@@ -11,6 +11,9 @@ write_contest
 step() { tmux_wait_for "$1" "${2:-10}" || fail "$SIGNAL: no \"$1\" on the screen: $(tmux_capture)"; }
 par_line() { tr -d '\r' < "$work/TEST.PAR" | sed -n "${1}p"; }
 server=""
+# The bytes the program has handed to write() so far.
+written() { sed -n 's/^wchar: //p' "/proc/$pid/io"; }
+written_past() { [ "$(written)" -gt "$1" ] 2>/dev/null; }
 resume_server() { [ -n "$server" ] && kill -CONT "$server" 2>/dev/null; server=""; }
 trap 'resume_server; tmux_close' EXIT
 
@@ -22,15 +25,19 @@ for SIGNAL in TERM HUP INT; do
   tmux_send "dl${entries}abc" Enter Enter "7" Enter
   entries=$((entries + 1))
   step "DL$((entries - 1))ABC"
-  sleep 3
+  # Work time to save: a second of ticks.
+  wait_run_time 1
   server=$(tmux -L "$TMUX_SOCKET" display-message -p '#{pid}')
   kill -STOP "$server"
-  # Every resize repaints the whole screen: some 5 KB each, far more than
-  # the terminal's buffers hold.
+  # Every resize repaints the whole screen, some 5 KB: resized until a
+  # repaint no longer gets out, the terminal's buffers full.
+  stuck=no
   for _ in $(seq 60); do
+    before=$(written)
     kill -WINCH "$pid"
-    sleep 0.02
+    wait_until 1 written_past "$before" || { stuck=yes; break; }
   done
+  [ "$stuck" = yes ] || fail "$SIGNAL: the output never backed up: $(written) bytes written"
   kill "-$SIGNAL" "$pid"
   wait_until 5 process_gone "$pid" ||
     fail "$SIGNAL: the program did not end while its output was stuck: $(ps -o pid,stat,wchan:20,cmd -p "$pid")"

@@ -6,7 +6,7 @@
 # 80 x 25 where the terminal takes xterm's window operations (this test
 # plays such a terminal: it grows the tmux window when asked), and gets its
 # old size back at the end; inside tmux nothing is asked; in either case
-# the message says what to do.
+# the message says what to do, tmux's advice only inside tmux.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -79,6 +79,23 @@ for CASE in xterm vte; do
   step "ravnlog needs a terminal of 80 x 25; this one is 80 x 24"
   step "$hint"
   recorded $'\e[8;25;80t' || fail "$CASE: the window was not asked to grow"
+  tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 25
+  step "STATISTICS"
+  quit
+  tmux_stop
+done
+
+# kitty and GNU screen are no tmux: no advice of tmux there.
+for CASE in kitty screen; do
+  if [ $CASE = kitty ]; then
+    start "unset TMUX; TERM=xterm-kitty KITTY_WINDOW_ID=1"
+  else
+    start "unset TMUX; TERM=screen STY=1234.pts-0.host"
+  fi
+  tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 24
+  step "ravnlog needs a terminal of 80 x 25; this one is 80 x 24"
+  step "Enlarge the window"
+  screen_has "tmux" && fail "$CASE: tmux advice: $(tmux_capture)"
   tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 25
   step "STATISTICS"
   quit

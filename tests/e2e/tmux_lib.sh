@@ -111,6 +111,37 @@ screen_has() { tmux_capture | grep -qF -- "$1"; }
 screen_lacks() { ! screen_has "$1"; }
 file_filled() { [ -s "$1" ]; }
 
+# log_size: the bytes of $work/TEST.LOG (0 when there is none); log_size_is N.
+log_size() { if [ -f "$work/TEST.LOG" ]; then stat -c %s "$work/TEST.LOG"; else echo 0; fi; }
+log_size_is() { [ "$(log_size)" = "$1" ]; }
+
+# clock_seconds: the time in the main screen's corner (TIME - HH:MM:SS) as
+# seconds of the day; fails while it is not there.
+clock_seconds() {
+  local time
+  time=$(tmux_capture | sed -n '1s/.*TIME -  *\([0-2][0-9]\):\([0-5][0-9]\):\([0-5][0-9]\).*/\1 \2 \3/p')
+  [ -n "$time" ] || return 1
+  set -- $time
+  echo $((10#$1 * 3600 + 10#$2 * 60 + 10#$3))
+}
+
+# clock_past START SECONDS: the corner shows at least SECONDS after START.
+clock_past() {
+  local now
+  now=$(clock_seconds) || return 1
+  [ $(((now - $1 + 86400) % 86400)) -ge "$2" ]
+}
+
+# wait_run_time SECONDS: until the corner clock, which the timer tick
+# draws, has moved on by SECONDS + 1 from now: the program has taken more
+# than SECONDS seconds of ticks (its work time counts them).
+wait_run_time() {
+  local start
+  wait_until 10 clock_seconds >/dev/null || fail "no clock in the corner: $(tmux_capture | sed -n 1p)"
+  start=$(clock_seconds)
+  wait_until $(($1 + 10)) clock_past "$start" $(($1 + 1)) || fail "the clock stood at $(tmux_capture | sed -n 1p)"
+}
+
 # tmux_wait_for TEXT SECONDS: until TEXT is on the screen.
 tmux_wait_for() { wait_until "${2:-10}" screen_has "$1"; }
 
@@ -120,6 +151,9 @@ tmux_wait_gone() { wait_until "${2:-5}" screen_lacks "$1"; }
 tmux_pane_value() { tmux -L "$TMUX_SOCKET" display-message -t t -p "$1" 2>/dev/null; }
 
 pane_dead() { [ "$(tmux_pane_value '#{pane_dead}')" = 1 ]; }
+
+# cursor_on_row ROW: the pane's cursor is on ROW (0-based).
+cursor_on_row() { [ "$(tmux_pane_value '#{cursor_y}')" = "$1" ]; }
 
 # tmux_wait_ended SECONDS: until the pane's program has ended (the pane stays).
 tmux_wait_ended() { wait_until "${1:-5}" pane_dead; }

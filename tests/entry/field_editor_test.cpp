@@ -230,6 +230,17 @@ TEST_F(FieldEditorTest, ModeKeys) {
     EXPECT_EQ(Log.CurrentMode, 2);
 }
 
+// Alt-C is Alt-F4's CW for consoles and window managers that close the
+// window on Alt-F4: on the entry being typed and on an old one.
+TEST_F(FieldEditorTest, AltCSetsCwAsAltF4Does) {
+    EXPECT_EQ(Run("<Alt-F3><Alt-C>"), ScriptRanDry);
+    EXPECT_EQ(Log.CurrentMode, 2);
+    EXPECT_EQ(ScreenText(50, TopRow + 1, 1), "C");
+    WriteFileBytes("TEST.LOG", SampleLog(2));
+    EXPECT_EQ(Run("<Up><Alt-F3><Alt-C>"), ScriptRanDry);
+    EXPECT_EQ(LogEntry(2).Mode.str(), "C");
+}
+
 // Province K is logged on 20 m only.
 struct ProvinceHintTest : FieldEditorTest {
     void SetUp() override {

@@ -12,6 +12,7 @@
 #include "platform/data_files.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "headless/headless.h"
+#include "platform/state_resets.h"
 #include "scoring/statistics.h"
 #include "support/harness.h"
 

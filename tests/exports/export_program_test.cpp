@@ -11,6 +11,7 @@
 #include "log/qso_record.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
 
 namespace {

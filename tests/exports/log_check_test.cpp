@@ -10,6 +10,7 @@
 #include "exports/log_check.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "scoring/known_calls.h"
 #include "support/harness.h"
 

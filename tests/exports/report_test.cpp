@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
-#include "exports/report.h"
+#include "exports/report_command.h"
 #include "exports/report_figures.h"
+#include "exports/report_text.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
 
 namespace {
@@ -291,6 +296,49 @@ TEST_F(ReportTest, TheStationsTextsAreEscapedAndInUtf8) {
     const std::string page = ReadFileBytes("TEST.HTM");
     EXPECT_EQ(ById(page, "operator"), "J\xC3\xA4RG &lt;B&gt;&amp;&quot;");
     EXPECT_EQ(ById(page, "class"), "SINGLE-OP");
+}
+
+// A file named in UTF-8 on every system (a narrow name is the ANSI code
+// page's on Windows).
+std::filesystem::path Utf8Path(const std::string& name) { return std::u8string(name.begin(), name.end()); }
+
+// The contest's name is the command line's, UTF-8 (a file name), not code
+// page 437: shown as it is, escaped.
+TEST_F(ReportTest, TheContestsNameIsShownAsTheCommandLineGaveIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\xC3\x84\xC3\x96", "\xC3\x84\xC3\x96"},              // ÄÖ
+        {"\xC5\x81\xC3\x93" "DZ", "\xC5\x81\xC3\x93" "DZ"},    // ŁÓDZ, Ł not in code page 437
+        {"A&B", "A&amp;B"},
+    };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(name);
+        SetUp();
+        PrepareContest();
+        std::filesystem::rename("TEST.PAR", Utf8Path(std::string(name) + ".PAR"));
+        ASSERT_EQ(Report(name), 0) << RunErrorReport;
+        std::ifstream file(Utf8Path(std::string(name) + ".HTM"), std::ios::binary);
+        const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_NE(page.find(std::string("contest ") + shown + "</small>"), std::string::npos) << page.substr(0, 900);
+        EXPECT_NE(page.find(std::string("(") + shown + ")</title>"), std::string::npos);
+    }
+}
+
+// A byte that is no UTF-8 (a name cut to its first 8 bytes, a Latin-1 name)
+// shows as U+FFFD.
+TEST(ReportNameText, OnlyWellFormedUtf8IsTakenAsItIs) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"A\xC3\x84\xC3\x96\xC3\x9C\xC3", "A\xC3\x84\xC3\x96\xC3\x9C\xEF\xBF\xBD"}, // AÄÖÜß cut to 8 bytes
+        {"\xE4\xF6", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                     // Latin-1 äö
+        {"\xE2\x82\xAC\xF0\x9F\x93\xBB", "\xE2\x82\xAC\xF0\x9F\x93\xBB"}, // three and four bytes
+        {"\xC0\x80" "A", "\xEF\xBF\xBD\xEF\xBF\xBD" "A"},                   // overlong
+        {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},           // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},           // a surrogate
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // past U+10FFFF
+        {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},                           // cut short
+        {"A\x01<", "A\xEF\xBF\xBD&lt;"},                                     // a control character
+        {"&\"<>", "&amp;&quot;&lt;&gt;"},
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(HtmlTextOfName(name), shown) << name;
 }
 
 // As the exports: no .PAR is no contest, a torn .LOG is refused with the

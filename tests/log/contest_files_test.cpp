@@ -16,11 +16,13 @@
 #include "exports/export_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 #include "support/harness.h"
 
 namespace {

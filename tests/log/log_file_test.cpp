@@ -6,6 +6,7 @@
 
 #include "entry/startup.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
 #include "platform/dos.h"
@@ -276,11 +277,10 @@ TEST(ConstantTables, BandsModesPrefixesProvinces) {
     EXPECT_STREQ(ModeLetters[2], "C");
     EXPECT_STREQ(HomePrefixes[5], "3Z");
     EXPECT_STREQ(HomePrefixes[6], "HF");
-    CopyProvinceTable();
-    EXPECT_EQ(ProvinceLetters[1], "B");
-    EXPECT_EQ(ProvinceNames[6], "WARMINSKO-MAZURSKIE");
-    EXPECT_EQ(ProvinceLetters[16], "Z");
-    EXPECT_EQ(ProvinceNames[16], "ZACHODNIO-POMORSKIE");
+    EXPECT_STREQ(ProvinceTable[1].letter, "B");
+    EXPECT_STREQ(ProvinceTable[6].name, "WARMINSKO-MAZURSKIE");
+    EXPECT_STREQ(ProvinceTable[16].letter, "Z");
+    EXPECT_STREQ(ProvinceTable[16].name, "ZACHODNIO-POMORSKIE");
     EXPECT_STREQ(VersionText, "1.0\xE1");
 }
 

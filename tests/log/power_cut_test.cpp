@@ -16,6 +16,8 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -35,9 +37,10 @@ void RunEditFailingFrom(long n) {
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
     HeadlessType(EditKeys);
-    DosFaults.failAt = n;
-    DosFaults.persists = true;
-    DosFaults.error = EIO;
+    PlanFileFaults();
+    FileFaults.failAt = n;
+    FileFaults.persists = true;
+    FileFaults.error = EIO;
     try {
         RunProgram({"TEST"});
     } catch (const ProgramEnd&) {

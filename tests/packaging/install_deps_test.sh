@@ -57,6 +57,15 @@ has "sudo apt-get install libncurses-dev" "the command"
 
 run --bogus; [ $? = 2 ] || fail "an unknown mode was accepted"
 
+# On a machine with none of the commands, each package is asked for once.
+mkdir "$work/bare"
+for tool in mktemp rm grep tail dirname; do ln -s "$(command -v $tool)" "$work/bare/$tool"; done
+cp "$work/bin/id" "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bare/"
+PATH="$work/bare" "$(command -v bash)" "$work/tree/tools/install-deps.sh" --test > "$work/out" 2>&1
+has "Installing: cmake g++ make libncurses-dev libgtest-dev python3 universal-ctags tmux strace" "the packages of a bare machine"
+twice=$(sed -n 's/^Installing: //p' "$work/out" | tr ' ' '\n' | sort | uniq -d)
+[ -z "$twice" ] || fail "asked for twice: $twice"
+
 for pkg in $(sed -n 's/^ *\(\[.*\] && \)\{0,1\}want  *\([^ ]*\) .*/\2/p' "$SOURCE/tools/install-deps.sh"); do
   grep -qw -- "$pkg" "$SOURCE/README.md" || fail "the README does not name the dependency $pkg"
 done

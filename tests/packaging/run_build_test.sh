@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make run`'s build in a fresh tree with GoogleTest and Google Benchmark made
 # impossible to find: configuring succeeds and only the logger is compiled.
-# The tree stays for the install and package tests.
+# The tree stays for the install and package tests. make's own output:
+# no folder entered or left, no warning of configuring the Windows tree again.
 set -u
 . "$(dirname "$0")/packaging_lib.sh"
 packaging_open "$@"
@@ -14,6 +15,19 @@ quiet_make build BUILD="$tree" \
 grep -q ravnlog "$work/version" || fail "unexpected --version: $(cat "$work/version")"
 built=$(cd "$tree" && find . -maxdepth 1 -type f -perm -u+x -printf '%f\n' | sort | tr '\n' ' ')
 [ "$built" = "ravnlog " ] || fail "make run compiled more than the logger: $built"
+# The makes below make's own say nothing of the folders they enter.
+(cd "$SOURCE" && env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS nice -n 10 make build BUILD="$tree" JOBS=4) \
+  > "$work/make.out" 2>&1 || fail "make build again failed: $(tail -n 20 "$work/make.out")"
+! grep -q "directory" "$work/make.out" || fail "make build named folders: $(cat "$work/make.out")"
+# make windows names the cross toolchain to a tree that has none yet only:
+# cmake warns of one named again (the tree is configured, not built).
+for run in 1 2 3; do
+  configure=$(quiet_make -n windows WIN_BUILD="$work/win" | grep '^cmake -S') || fail "no configure in make -n windows"
+  (cd "$SOURCE" && eval "$configure") > "$work/configure.out" 2>&1 ||
+    fail "configuring the Windows tree failed: $(cat "$work/configure.out")"
+  ! grep -q "Warning" "$work/configure.out" || fail "configure $run of the Windows tree: $(cat "$work/configure.out")"
+done
+grep -q "^CMAKE_TOOLCHAIN_FILE:.*mingw-w64.cmake" "$work/win/CMakeCache.txt" || fail "the Windows tree has no toolchain"
 targets=$(cmake --build "$tree" --target help)
 ! grep -q 'ravn_tests\|ravn_bench\|_prog' <<<"$targets" || fail "test targets configured: $targets"
 

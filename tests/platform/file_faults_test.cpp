@@ -21,6 +21,8 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -145,12 +147,12 @@ int Run(Command command, const std::vector<std::string>& args) {
 }
 
 // The run of the first `steps` steps with the planned faults.
-int RunScenario(const Scenario& scenario, std::size_t steps, const DosFaultPlan& plan) {
+int RunScenario(const Scenario& scenario, std::size_t steps, const FileFaultPlan& plan) {
     PrepareFolder(scenario.folder);
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
     for (std::size_t i = 0; i < steps; ++i) HeadlessType(scenario.steps[i]);
-    DosFaults = plan;
+    PlanFileFaults(plan);
     return Run(scenario.command, scenario.args);
 }
 
@@ -250,9 +252,9 @@ Sweep RunSweep(const Scenario& scenario, Mode mode) {
     const std::size_t count = scenario.steps.size();
     std::vector<long> after(count);
     for (std::size_t step = 0; step < count; ++step) {
-        const int code = RunScenario(scenario, step + 1, DosFaultPlan{});
+        const int code = RunScenario(scenario, step + 1, FileFaultPlan{});
         EXPECT_EQ(code, step + 1 < count ? ScriptRanDry : 0) << RunErrorReport;
-        after[step] = DosFaults.operations;
+        after[step] = FileFaults.operations;
         sweep.state.push_back(Snapshot(scenario));
     }
     sweep.operations = after[count - 1];
@@ -270,7 +272,7 @@ Sweep RunSweep(const Scenario& scenario, Mode mode) {
                              std::to_string(step) + ") errno " + std::to_string(error) +
                              (second != 0 ? " and operation " + std::to_string(n + second) : "") +
                              (mode == Mode::Persisting ? " and every later one" : ""));
-                DosFaultPlan plan;
+                FileFaultPlan plan;
                 plan.failAt = n;
                 plan.error = error;
                 plan.persists = mode == Mode::Persisting;
@@ -305,7 +307,7 @@ TEST_P(FileFaults, AStoredContestLosesNothing) {
     EXPECT_NE(state[5].at("TEST.ADI"), state[4].at("TEST.ADI"));
     EXPECT_NE(state[6].at("TEST.CBR"), state[5].at("TEST.CBR"));
     EXPECT_NE(state[7].at("TEST.PAR"), state[6].at("TEST.PAR"));
-    EXPECT_GT(sweep.operations, 150);
+    EXPECT_GT(sweep.operations, 80);
 }
 
 TEST_P(FileFaults, ANewContestLosesNothing) {

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/clock.h"
 #include "console/log_window.h"
 #include "entry/startup.h"
 #include "log/contest_files.h"
+#include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/backend.h"
@@ -93,6 +95,20 @@ TEST_F(WaitsTest, WithoutATickHandlerAWaitForAKeyHasNoEnd) {
 // wakes for every one, as it always did.
 int Counted = 0;
 void CountingTick() { ++Counted; }
+
+// The Windows console asks for the end from a thread of its own while the
+// program waits for a key; the wait sees it and serves it when it wakes.
+TEST_F(WaitsTest, AnEndAskedForFromAnotherThreadIsServedByTheWait) {
+    SetTerminationHandler([] { DosExit(3); });
+    Backend.pollInput = [](int, bool) {
+        std::thread asker([] { RequestTermination(0); });
+        while (!TerminationPending()) std::this_thread::yield();
+        asker.join();
+    };
+    EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 3);
+    HeadlessStart(UtcMicros(2024, 6, 1, 12, 0, 30));
+    EXPECT_FALSE(TerminationPending()) << "a new start forgets it";
+}
 
 TEST_F(WaitsTest, AnyOtherHandlerIsWokenForEveryTick) {
     SetTickVector(CountingTick);

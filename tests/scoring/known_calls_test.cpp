@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,9 +52,20 @@ TEST(KnownCallsInput, EachLineKeptSkippedOrTheFileRefused) {
          ""},
         {"a NUL byte skips its line", std::string("DL1A\0B\nOK1AB\n", 13), {"OK1AB"}, 1, ""},
         {"fourteen characters kept, fifteen skipped", "ABCDEFGHIJKLMN\nABCDEFGHIJKLMNO\n", {"ABCDEFGHIJKLMN"}, 1, ""},
-        {"a comment sign after the call", "DL1ABC # note\n", {}, 1, ""},
-        {"empty file", "", {}, 0, ""},
-        {"500 000 lines taken", Lines(500000, "#\n"), {}, 0, ""},
+        {"a comment sign after the call", "DL1ABC # note\nOK1AB\n", {"OK1AB"}, 1, ""},
+        {"a call repeated, in any case and with blanks, is kept once",
+         "DL1ABC\ndl1abc\n DL1ABC \r\nOK1AB\nDL1ABC\nOK1AB", {"DL1ABC", "OK1AB"}, 0, ""},
+        {"a call that begins another is no repeat", "DL1AB\nDL1ABC\nDL1AB\nDL1A\n", {"DL1AB", "DL1ABC", "DL1A"}, 0,
+         ""},
+        {"a byte order mark before the first call", "\xEF\xBB\xBF" "DL1ABC\r\nOK1AB\r\n", {"DL1ABC", "OK1AB"}, 0, ""},
+        {"a byte order mark before a comment", "\xEF\xBB\xBF# Release 1\nDL1ABC\n", {"DL1ABC"}, 0, ""},
+        {"the same bytes further on are no mark", "DL1ABC\n\xEF\xBB\xBFOK1AB\n", {"DL1ABC"}, 1, ""},
+        {"empty file", "", {}, 0, "holds no call"},
+        {"only a byte order mark", "\xEF\xBB\xBF", {}, 0, "holds no call"},
+        {"comments and blank lines only", "# Release 1\n\n#\n", {}, 0, "holds no call"},
+        {"one line, skipped", "DL1-AB\n", {}, 0, "holds no call (1 line skipped)"},
+        {"two lines, skipped", "DL1-AB\n# x\nK1A.\n", {}, 0, "holds no call (2 lines skipped)"},
+        {"500 000 lines taken", Lines(499999, "#\n") + "DL1ABC", {"DL1ABC"}, 0, ""},
         {"500 001 lines refused", Lines(500001, "#\n"), {}, 0, "has more than 500000 lines"},
         {"over 8 MiB refused", std::string((8u << 20) + 1, '#'), {}, 0, "is larger than 8 MiB"},
     };
@@ -85,10 +97,13 @@ TEST(KnownCallsInput, FilesThatCannotBeReadAreRefusedByName) {
     }
     WriteFileBytes("calls.scp", "DL1ABC\nx-y\n");
     EXPECT_EQ(ReadKnownCalls("calls.scp"), "");
-    EXPECT_EQ(KnownCallsSummary(), "MASTER.SCP: 1 calls (1 lines skipped), from calls.scp");
+    EXPECT_EQ(KnownCallsSummary(), "MASTER.SCP: 1 call (1 line skipped), from calls.scp");
     WriteFileBytes("master.scp", "DL1ABC\n");
     EXPECT_EQ(ReadKnownCalls("master.scp"), "");
-    EXPECT_EQ(KnownCallsSummary(), "MASTER.SCP: 1 calls (0 lines skipped)");
+    EXPECT_EQ(KnownCallsSummary(), "MASTER.SCP: 1 call (0 lines skipped)");
+    WriteFileBytes("master.scp", "DL1ABC\nK1ABC\nDL1ABC\nx-y\n-\n");
+    EXPECT_EQ(ReadKnownCalls("master.scp"), "");
+    EXPECT_EQ(KnownCallsSummary(), "MASTER.SCP: 2 calls (2 lines skipped)");
     ResetKnownCalls();
 }
 
@@ -108,7 +123,8 @@ TEST(KnownCallsFind, BeginningWithTheTextFirstThenTheRestEachInFileOrder) {
 }
 
 // Random databases over a small alphabet (many shared pieces, repeated
-// trigrams such as AAAA) against the plain scan the index stands for.
+// trigrams such as AAAA, calls repeated) against the plain scan the index
+// stands for, of each call once.
 TEST(KnownCallsFind, IndexAnswersAsAPlainScanDoes) {
     std::mt19937 random(21);
     const std::string alphabet = "AB1/";
@@ -121,8 +137,9 @@ TEST(KnownCallsFind, IndexAnswersAsAPlainScanDoes) {
         std::vector<std::string> calls;
         std::string file;
         for (int i = 0, n = 1 + static_cast<int>(random() % 60); i < n; ++i) {
-            calls.push_back(randomText(1 + random() % 9));
-            file += calls.back() + "\n";
+            const std::string call = randomText(1 + random() % 9);
+            file += call + "\n";
+            if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
         }
         ASSERT_EQ(BuildKnownCalls(file, "MASTER.SCP"), "");
         for (int query = 0; query < 20; ++query) {

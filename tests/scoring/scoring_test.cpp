@@ -14,6 +14,7 @@
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "scoring/call_checks.h"
+#include "scoring/charts.h"
 #include "scoring/prefix_table.h"
 #include "scoring/statistics.h"
 #include "support/harness.h"

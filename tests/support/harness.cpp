@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/state_resets.h"
 
 // Made new, never one that is there (std::filesystem has no mkdtemp); six
 // letters and digits, as mkdtemp makes them, keep paths shown on the screen
@@ -55,11 +56,13 @@ int RunHeadless(const std::vector<std::string>& args, const std::string& script,
     ResetProgramState();
     HeadlessStart(utcMicros);
     HeadlessType(script);
+    int code = 0;
     try {
-        RunProgram(args);
+        EndOnHeapOverflow([&] { RunProgram(args); });
     } catch (const ProgramEnd& end) {
-        return end.code;
+        code = end.code;
     }
+    return code;
 }
 
 std::string SmallPrefixList() {
@@ -130,7 +133,7 @@ std::string TrimmedRight(std::string text) {
 
 int ExitCodeOf(void (*operation)()) {
     try {
-        operation();
+        EndOnHeapOverflow(operation);
     } catch (const ProgramEnd& end) {
         return end.code;
     }

@@ -620,20 +620,24 @@ TEST(ChangedCalls, AreCountedShownAndRefusedAboveTheLimit) {
     std::vector<std::string> Said;
   } cases[] = {
       {"the same file", ReadBytes(MiniCty), "--calls '" + calls.string() + "' --max-changed 0", 0,
-       {"cty2zovida: 0 of 7 calls of calls.txt score otherwise than by the old list (0 another multiplier, "
-        "0 other points only)\n"}},
-      {"the USA's prefixes lost", noUsa, "--calls '" + calls.string() + "' --max-changed 4", 3,
-       {"cty2zovida: 5 of 7 calls of calls.txt score otherwise than by the old list (5 another multiplier, "
-        "0 other points only), e.g.:\n"
+       {"cty2zovida: 0 of 78 calls of calls.txt, prefixes of the old list and exact calls of the country file "
+        "score otherwise than by the old list (0 another multiplier, 0 other points only)\n"}},
+      {"the USA's prefixes lost", noUsa, "--calls '" + calls.string() + "' --max-changed 9", 3,
+       {"cty2zovida: 10 of 78 calls of calls.txt, prefixes of the old list and exact calls of the country file "
+        "score otherwise than by the old list (10 another multiplier, 0 other points only), e.g.:\n"
         "  W1AW          K     3 -> none  0\n  K1ABC         K     3 -> none  0\n"
-        "  AA1A          K     3 -> none  0\ncty2zovida: more than 4 calls would change; nothing written\n"}},
-      {"within the limit", noUsa, "--calls '" + calls.string() + "' --max-changed 5", 0,
-       {"cty2zovida: 5 of 7 calls of calls.txt score"}},
-      {"no limit", noUsa, "--calls '" + calls.string() + "'", 0, {"cty2zovida: 5 of 7 calls of calls.txt score"}},
+        "  AA1A          K     3 -> none  0\n  KH6ABC        KH6   3 -> K     3\n"
+        "cty2zovida: more than 9 calls would change; nothing written\n"}},
+      {"within the limit", noUsa, "--calls '" + calls.string() + "' --max-changed 10", 0,
+       {"cty2zovida: 10 of 78 calls of calls.txt, prefixes"}},
+      {"no limit", noUsa, "--calls '" + calls.string() + "'", 0, {"cty2zovida: 10 of 78 calls of calls.txt, prefixes"}},
       {"Germany moved to Asia", dlInAsia, "--calls '" + calls.string() + "' --max-changed 0", 3,
-       {"(0 another multiplier, 1 other points only), e.g.:\n  DL1ABC        DL    1 -> DL    3\n"}},
+       {"(0 another multiplier, 22 other points only), e.g.:\n  DL1ABC        DL    1 -> DL    3\n"}},
+      // The call list holds no call of it: the old list's own prefix shows the loss.
+      {"a prefix no listed call has lost", MiniWith("AH6,", ""), "--calls '" + calls.string() + "' --max-changed 0",
+       3, {"cty2zovida: 1 of 78 calls of calls.txt, prefixes", "e.g.:\n  AH6           KH6   3 -> none  0\n"}},
       {"no call list: the old prefixes and the exact calls", noUsa, "--max-changed 3", 3,
-       {"cty2zovida: 5 of 73 prefixes of the old list and exact calls of the country file score otherwise",
+       {"cty2zovida: 5 of 71 prefixes of the old list and exact calls of the country file score otherwise",
         "  AA            K     3 -> none  0\n  K             K     3 -> none  0\n"}},
   };
   for (const auto& c : cases) {
@@ -645,10 +649,16 @@ TEST(ChangedCalls, AreCountedShownAndRefusedAboveTheLimit) {
     for (const std::string& said : c.Said) EXPECT_NE(run.Err.find(said), std::string::npos) << c.What << ": " << run.Err;
     EXPECT_EQ(ReadBytes(out) == "old list\r\n", c.Code != 0) << c.What;
   }
-  // The limit needs the old list and a number.
+  // The limit needs the old list and a number; an empty one is no number, not "no limit".
   for (const std::string& options : {std::string("--max-changed 3"), "--old '" + old.string() + "' --max-changed x",
-                                     "--old '" + old.string() + "' --max-changed -1"}) {
-    EXPECT_EQ(RunConverter(dir, options + " '" + MiniCty + "'").Code, 2) << options;
+                                     "--old '" + old.string() + "' --max-changed -1",
+                                     "--old '" + old.string() + "' --max-changed ''"}) {
+    const ConverterRun run = RunConverter(dir, options + " '" + MiniCty + "'");
+    EXPECT_EQ(run.Code, 2) << options;
+    EXPECT_TRUE(run.Out.empty()) << options;
+    if (options.find("--old") != std::string::npos) {
+      EXPECT_NE(run.Err.find("is not a number of 0 or more"), std::string::npos) << options << ": " << run.Err;
+    }
   }
 }
 
@@ -743,19 +753,22 @@ TEST(RefreshPrefixList, CountsTheChangedCallsAndRefusesWhatTheGuardsDoNotAllow) 
     std::vector<std::string> Said;
   } cases[] = {
       {"the USA's prefixes lost", noUsa, true, "", "", 1,
-       {"cty2zovida: 11 of 13 calls of MASTER.SCP score otherwise", "  W1AW          K     3 -> none  0\n", refused}},
+       {"cty2zovida: 16 of 84 calls of MASTER.SCP, prefixes of the old list and exact calls of the country file "
+        "score otherwise", "  W1AW          K     3 -> none  0\n", refused}},
       {"the same, forced", noUsa, true, "", "--force", 0,
-       {"cty2zovida: 11 of 13 calls of MASTER.SCP score otherwise", "refresh-prefix-list: wrote"}},
-      {"the same, within MAX_CHANGED", noUsa, true, "MAX_CHANGED=11", "", 0, {"refresh-prefix-list: wrote"}},
-      {"the same, above MAX_CHANGED", noUsa, true, "MAX_CHANGED=10", "", 1, {refused}},
+       {"cty2zovida: 16 of 84 calls of MASTER.SCP, prefixes", "refresh-prefix-list: wrote"}},
+      {"the same, within MAX_CHANGED", noUsa, true, "MAX_CHANGED=16", "", 0, {"refresh-prefix-list: wrote"}},
+      {"the same, above MAX_CHANGED", noUsa, true, "MAX_CHANGED=15", "", 1, {refused}},
+      {"a prefix MASTER.SCP holds no call of", MiniWith("AH6,", ""), true, "MAX_CHANGED=0", "", 1,
+       {"cty2zovida: 1 of 84 calls of MASTER.SCP, prefixes", "  AH6           KH6   3 -> none  0\n", refused}},
       {"MAX_CHANGED=0 and nothing changes", ReadBytes(MiniCty), true, "MAX_CHANGED=0", "", 0,
-       {"cty2zovida: 0 of 13 calls", "refresh-prefix-list: wrote"}},
+       {"cty2zovida: 0 of 84 calls", "refresh-prefix-list: wrote"}},
       {"MAX_LOST not a number", ReadBytes(MiniCty), true, "MAX_LOST=abc", "", 2,
        {"refresh-prefix-list: MAX_LOST=abc is not a number"}},
       {"MAX_CHANGED below 0", ReadBytes(MiniCty), true, "MAX_CHANGED=-1", "--force", 2,
        {"refresh-prefix-list: MAX_CHANGED=-1 is not a number"}},
       {"a byte order mark", "\xEF\xBB\xBF" + ReadBytes(MiniCty), true, "", "", 0,
-       {"cty2zovida: 0 of 13 calls", "refresh-prefix-list: wrote"}},
+       {"cty2zovida: 0 of 84 calls", "refresh-prefix-list: wrote"}},
       {"SP under Germany too", MiniWith("DA,DA0,", "SP,DA,DA0,"), true, "", "--force", 1,
        {"line 8: prefix SP of DL is listed under SP too, on line 2", "left as it was"}},
       {"no MASTER.SCP", ReadBytes(MiniCty), false, "", "", 0,
@@ -790,6 +803,31 @@ TEST(RefreshPrefixList, CountsTheChangedCallsAndRefusesWhatTheGuardsDoNotAllow) 
       EXPECT_NE(now.find(heading), std::string::npos) << c.What;
     }
   }
+}
+
+// Debian's country file without the line of Spratly's prefixes (9M0, BM9S ...): MASTER.SCP
+// holds no call of them, and the old list's own prefixes show them lost.
+TEST(RefreshPrefixList, RefusesDebiansFileThatLostPrefixesNoKnownCallHolds) {
+  if (!fs::exists(DebianCty) || !fs::exists(DebianCalls)) GTEST_SKIP() << "hamradio-files is not installed";
+  const std::string cty = ReadBytes(DebianCty);
+  const std::string shipped = ReadBytes(ShippedList);
+  const std::size_t version = cty.find("=VER");
+  if (version == std::string::npos ||
+      shipped.find("version " + cty.substr(version + 1, 11) + "\r\n") == std::string::npos) {
+    GTEST_SKIP() << "installed country file is another version than the shipped list";
+  }
+  const std::size_t line = cty.find("\n    9M0,BM9S,");
+  ASSERT_NE(line, std::string::npos);
+  TempDir dir;
+  WriteBytes(dir.Path / "cty.dat", cty.substr(0, line + 1) + cty.substr(cty.find('\n', line + 1) + 1));
+  fs::copy_file(DebianCalls, dir.Path / "MASTER.SCP");
+  WriteBytes(dir.Path / "ZOVIDA.DAT", shipped);
+  const ScriptRun run = Refresh(dir, "");
+  EXPECT_EQ(run.Code, 1) << run.Out;
+  EXPECT_NE(run.Out.find("  9M0           1S    3 -> 9M2   3\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("  BM9S          1S    3 -> BV    3\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("more than 10 calls would change"), std::string::npos) << run.Out;
+  EXPECT_EQ(ReadBytes(dir.Path / "ZOVIDA.DAT"), shipped);
 }
 
 TEST(ShippedPrefixList, LoadsWithinTheTableAndScoresWellKnownCalls) {

@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
 # ravnlog.exe under Wine draws the main screen with the PC's characters and
 # colours: the console attribute is the PC attribute byte, code page 437
-# shown as its Unicode characters.
+# shown as its Unicode characters; --version's text reads the same.
 set -u
 . "$(dirname "$0")/wine_tmux_lib.sh"
 wine_open "$@"
+
+# --version's sharp s as the console shows it (given as a character, not
+# as UTF-8 bytes read in the console's code page), and as UTF-8 in a file.
+# (Wine moves its terminal's cursor down at the end: the line may be in
+# the pane's history.)
+version_line() { tmux_capture -S -50 | grep -a '^ravnlog 1\.0'; }
+wine_start --version
+wait_until 30 version_line >/dev/null || fail "--version printed nothing: $(tmux_capture -S -50)"
+[ "$(version_line)" = "ravnlog 1.0ß" ] || fail "--version in the console: $(version_line)"
+tmux_stop
+(cd "$work" && $WINE "$BUILD/ravnlog.exe" --version > version.txt)
+[ "$(od -An -tx1 "$work/version.txt" | tr -d ' \n')" = "$(printf 'ravnlog 1.0\xc3\x9f\r\n' | od -An -tx1 | tr -d ' \n')" ] ||
+  fail "--version into a file: $(od -c "$work/version.txt")"
+
 write_contest
 exe_start
 tmux_wait_for "SCORE" 10 || fail "no statistics: $(tmux_capture)"

@@ -1,0 +1,9 @@
+// `ravnlog --report CONTEST`: the contest at a glance written as CONTEST.HTM.
+#pragma once
+
+#include <string>
+
+// Reads CONTEST.PAR and CONTEST.LOG as the exports do (a contest open in
+// another process is read as it stands), writes CONTEST.HTM, prints its
+// name and ends with exit code 0 through DosExit.
+[[noreturn]] void RunReportCommand(const std::string& contest);

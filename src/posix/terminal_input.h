@@ -1,0 +1,11 @@
+// The bytes the terminal sends, read at the top of the back end: the wait
+// for them also serves a resize and job control on the way.
+#pragma once
+
+// Waits up to timeoutMs (-1: no limit) for bytes from the terminal, also
+// handling a resize on the way; returns how many bytes were stored, 0 when
+// the time ran out or a signal came (also at once while a termination is
+// pending), TerminalGone when the terminal hung up or its input ended.
+// Never blocks longer than asked.
+constexpr int TerminalGone = -1;
+int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs);
