@@ -146,7 +146,9 @@ int main(int argc, char** argv) {
             std::fputs(Usage, stderr);
             return 2;
         }
-        return RunWithoutScreen([](const std::vector<std::string>& a) { RunReportCommand(a[1]); }, args);
+        // The log check's known calls: the folder's MASTER.SCP, else the environment's.
+        args.push_back(EnvironmentValue("RAVNLOG_SCP"));
+        return RunWithoutScreen([](const std::vector<std::string>& a) { RunReportCommand(a[1], a[2]); }, args);
     }
     if (!args.empty() && args[0] == "--check") {
         if (args.size() != 2) {

@@ -7,6 +7,7 @@
 
 #include "exports/export_command.h"
 #include "exports/report_figures.h"
+#include "exports/report_text.h"
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
@@ -33,14 +34,6 @@ std::string Clock(long minute) {
     char text[24];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
     return text;
-}
-
-// "20 h before", "3 days after" the bulk.
-std::string Distance(long minute, long from, long to) {
-    const long away = minute < from ? from - minute : minute - to + 1;
-    const std::string side = minute < from ? " before" : " after";
-    if (away >= 48 * 60) return Number(away / (24 * 60)) + " days" + side;
-    return Number((away + 59) / 60) + " h" + side;
 }
 
 std::string FieldName(CheckField field) { return field == CheckField::Heard ? "heard" : "partner"; }
@@ -104,18 +97,22 @@ std::string CheckText(const LogCheck& check) {
     for (const OutsideFinding& f : check.outside) {
         text += FindingHead(f.entry);
         text += f.minute == NoMinute ? "no date or time\n"
-                                     : Clock(f.minute) + " " + Distance(f.minute, check.bulkFrom, check.bulkTo) + "\n";
+                                     : Clock(f.minute) + " " + DistanceFromPeriod(f.minute, check.bulkFrom, check.bulkTo) + "\n";
     }
     return text;
+}
+
+void LoadKnownCallsForCheck(const std::string& knownCallsPath) {
+    const std::string database = DosFileExists(KnownCallsFileName) ? DosDiskName(KnownCallsFileName) : knownCallsPath;
+    if (!database.empty())
+        if (const std::string problem = ReadKnownCalls(database); !problem.empty())
+            std::fprintf(stderr, "ravnlog: %s %s; the check goes on without it\n", database.c_str(), problem.c_str());
 }
 
 void RunCheckCommand(const std::string& contest, const std::string& knownCallsPath) {
     SettleContestForReading(NamedContest(contest));
     ReadStoredContest();
-    const std::string database = DosFileExists(KnownCallsFileName) ? DosDiskName(KnownCallsFileName) : knownCallsPath;
-    if (!database.empty())
-        if (const std::string problem = ReadKnownCalls(database); !problem.empty())
-            std::fprintf(stderr, "ravnlog: %s %s; the check goes on without it\n", database.c_str(), problem.c_str());
+    LoadKnownCallsForCheck(knownCallsPath);
     std::fputs(CheckText(CheckLoadedLog()).c_str(), stdout);
     std::fflush(stdout);
     WarnOfUnloadedEntries("checked");

@@ -14,6 +14,11 @@ std::string CheckText(const LogCheck& check);
 // The entry's number, UTC, band and both calls, in aligned columns.
 std::string FindingHead(int entry);
 
+// The known calls the check goes by: the folder's MASTER.SCP, else the file
+// at `knownCallsPath` when one is named; a file refused is said on stderr
+// and the check goes on without it.
+void LoadKnownCallsForCheck(const std::string& knownCallsPath);
+
 // Reads CONTEST.PAR and CONTEST.LOG as the report does (a contest open in
 // another process is read as it stands), and the known calls: the folder's
 // MASTER.SCP, else `knownCallsPath` when one is named; prints the check and

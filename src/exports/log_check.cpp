@@ -153,48 +153,23 @@ void SheetMults(LogCheck& check) {
     Scoring = before;
 }
 
-// The spells of the log (runs of entries without a gap of six hours); the
-// one with the most entries grows by its neighbours while they are not
-// few and the whole stays within two days.
+// The contest's period as the report charts it; the entries outside it,
+// and those without a readable time, in the log's order.
 void FindPeriod(LogCheck& check) {
-    struct Timed {
-        long at;
-        int entry;
-    };
-    std::vector<Timed> timed;
+    std::vector<long> times;
     for (int k = 1; k <= check.entries; ++k) {
         const QsoRecord& entry = LogEntry(k);
         const long at = LogMinute(entry.Date.view(), entry.Utc.view());
-        if (at == NoMinute) check.outside.push_back({k, NoMinute});
-        else timed.push_back({at, k});
+        if (at != NoMinute) times.push_back(at);
     }
-    check.bulkFrom = check.bulkTo = NoMinute;
-    if (timed.empty()) return;
-    std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
-    std::vector<std::size_t> starts{0}; // spell s is timed[starts[s] .. starts[s + 1])
-    for (std::size_t i = 1; i < timed.size(); ++i)
-        if (timed[i].at - timed[i - 1].at > SpellGapMinutes) starts.push_back(i);
-    starts.push_back(timed.size());
-    const auto size = [&](std::size_t s) { return starts[s + 1] - starts[s]; };
-    std::size_t first = 0;
-    for (std::size_t s = 1; s + 1 < starts.size(); ++s)
-        if (size(s) > size(first)) first = s;
-    std::size_t last = first;
-    const std::size_t few = timed.size() / SpellShareDivisor;
-    for (bool grown = true; grown;) {
-        grown = false;
-        const auto fits = [&](std::size_t from, std::size_t to) {
-            return timed[starts[to + 1] - 1].at - timed[starts[from]].at <= LongestPeriodMinutes;
-        };
-        if (first > 0 && size(first - 1) > few && fits(first - 1, last)) grown = (--first, true);
-        if (last + 2 < starts.size() && size(last + 1) > few && fits(first, last + 1)) grown = (++last, true);
+    const ContestPeriod period = FindContestPeriod(times);
+    check.bulkFrom = period.from;
+    check.bulkTo = period.to;
+    for (int k = 1; k <= check.entries; ++k) {
+        const QsoRecord& entry = LogEntry(k);
+        const long at = LogMinute(entry.Date.view(), entry.Utc.view());
+        if (at == NoMinute || at < period.from || at >= period.to) check.outside.push_back({k, at});
     }
-    check.bulkFrom = timed[starts[first]].at / 60 * 60;
-    check.bulkTo = timed[starts[last + 1] - 1].at / 60 * 60 + 60;
-    for (const Timed& t : timed)
-        if (t.at < check.bulkFrom || t.at >= check.bulkTo) check.outside.push_back({t.entry, t.at});
-    std::stable_sort(check.outside.begin(), check.outside.end(),
-                     [](const OutsideFinding& a, const OutsideFinding& b) { return a.entry < b.entry; });
 }
 
 } // namespace

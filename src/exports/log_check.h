@@ -49,13 +49,6 @@ struct LogCheck {
     std::vector<OutsideFinding> outside;
 };
 
-// Gaps longer than this split the log's hours into spells; spells with
-// fewer entries than a twentieth of the log, away from the bulk or that
-// would make it longer than two days, lie outside the contest's period.
-constexpr long SpellGapMinutes = 6 * 60;
-constexpr int SpellShareDivisor = 20;
-constexpr long LongestPeriodMinutes = 48 * 60;
-
 // The check of the loaded log (after ReadStoredContest), against the known
 // calls when the database is loaded. The scoring counters end as they were.
 LogCheck CheckLoadedLog();

@@ -4,7 +4,8 @@
 
 #include <string>
 
+#include "exports/log_check.h"
 #include "exports/report_figures.h"
 
-// The whole page for the loaded contest and its figures.
-std::string ReportPage(const ReportFigures& figures);
+// The whole page for the loaded contest, its figures and its check.
+std::string ReportPage(const ReportFigures& figures, const LogCheck& check);

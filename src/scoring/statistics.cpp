@@ -19,9 +19,6 @@ StatisticsState Totals;
 
 namespace {
 
-// The panel counts 65535 ticks to the hour and 1094 to the minute.
-constexpr int32_t TicksPerHour = 65535;
-constexpr int32_t TicksPerMinute = 1094;
 // Only the first 16 slots of a band count towards the score.
 constexpr int CountedMultSlots = 16;
 constexpr uint8_t CurrentBandMask = 0x50;

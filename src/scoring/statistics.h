@@ -1,6 +1,12 @@
 // The statistics panel and the two charts.
 #pragma once
 
+#include <cstdint>
+
+// The panel counts 65535 ticks to the hour and 1094 to the minute.
+constexpr int32_t TicksPerHour = 65535;
+constexpr int32_t TicksPerMinute = 1094;
+
 struct StatisticsState {
     long TotalMults = 0;
     long TotalPoints = 0;
