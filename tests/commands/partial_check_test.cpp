@@ -138,6 +138,9 @@ TEST_F(KnownPanelTest, TheHelpSaysWhatTheColoursMeanWithADatabase) {
     EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
     EXPECT_NE(ScreenDump().find(KnownCallsHelp), std::string::npos) << ScreenDump();
     EXPECT_LE(std::string(KnownCallsHelp).size(), 70u);
+    // Each colour of the panel, the near calls' too.
+    for (const char* colour : {"white", "light cyan", "near calls yellow"})
+        EXPECT_NE(std::string(KnownCallsHelp).find(colour), std::string::npos) << colour;
     std::remove("master.scp");
     EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
     EXPECT_EQ(ScreenDump().find("light cyan"), std::string::npos);
