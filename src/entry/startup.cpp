@@ -23,6 +23,7 @@
 #include "log/station_params.h"
 #include "platform/data_files.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
 #include "scoring/prefix_table.h"
@@ -77,22 +78,53 @@ void WarnOfUnloadedRecords() {
     ShowLogWarning(" log full (+" + std::to_string(unloaded) + " on disk)");
 }
 
-// The folder's MASTER.SCP wins over one named by --scp or RAVNLOG_SCP (read
-// before the screen was taken); a damaged one is named and left out, and
-// the logging goes on without it.
+// The folder's MASTER.SCP, read once: before the screen when a file is
+// named by --scp or RAVNLOG_SCP (which stands in for a damaged one), else at
+// start-up. A damaged one is left out, and its refusal kept for the screen.
+struct FolderKnownCalls {
+    bool read = false;
+    std::string refusal;
+};
+FolderKnownCalls FolderCalls;
+
+void ForgetFolderKnownCalls() { FolderCalls = FolderKnownCalls{}; }
+[[maybe_unused]] const bool FolderCallsResetRegistered = RegisterStateReset(ForgetFolderKnownCalls);
+
+// True when the folder's file is taken.
+bool TakeFolderKnownCalls() {
+    FolderCalls.read = true;
+    if (!DosFileExists(KnownCallsFileName)) return false;
+    const std::string name = DosDiskName(KnownCallsFileName);
+    const std::string problem = ReadKnownCalls(name);
+    if (problem.empty()) return true;
+    FolderCalls.refusal = name + " " + problem + "; not used";
+    return false;
+}
+
+// The start-up lines: the logging goes on without a damaged database.
 void LoadKnownCallsAtStart() {
-    if (DosFileExists(KnownCallsFileName)) {
-        const std::string name = DosDiskName(KnownCallsFileName);
-        if (const std::string problem = ReadKnownCalls(name); !problem.empty()) {
-            WriteText(name + " " + problem + "; not used");
-            WriteLn();
-            return;
-        }
+    if (!FolderCalls.read) TakeFolderKnownCalls();
+    if (!FolderCalls.refusal.empty()) {
+        WriteText(FolderCalls.refusal);
+        WriteLn();
     }
     if (KnownCalls.Loaded) {
         WriteText(KnownCallsSummary());
         WriteLn();
     }
+}
+
+// The main screen and the setup form cover the start-up lines: a refusal
+// stays in the bottom panel, whose next redraw clears it.
+void ShowKnownCallsRefusal() {
+    if (FolderCalls.refusal.empty()) return;
+    UseArea(StartNoticeLine);
+    TextBackground(5);
+    TextColor(15);
+    ClrScr();
+    // One character short of the window's width, so that it never scrolls.
+    WriteText(std::string_view(FolderCalls.refusal).substr(0, StartNoticeLine.x2 - StartNoticeLine.x1));
+    MakeLogWindowCurrent();
 }
 
 } // namespace
@@ -141,6 +173,7 @@ void RunProgram(const std::vector<std::string>& args) {
     CheckDupeCall("SP"); // only to draw the empty band/mode panel
     ShowStatistics(Log.NextIndex - 1);
     WarnOfUnloadedRecords();
+    ShowKnownCallsRefusal();
     if (NewContest) SetPcClock();
     InstallTickHandler();
     SetTerminationHandler(SaveAndQuit);
@@ -148,7 +181,7 @@ void RunProgram(const std::vector<std::string>& args) {
 }
 
 std::string UseKnownCallsFile(const std::string& path) {
-    if (path.empty() || DosFileExists(KnownCallsFileName)) return {};
+    if (path.empty() || TakeFolderKnownCalls()) return {};
     return ReadKnownCalls(path);
 }
 

@@ -9,8 +9,8 @@
 // through DosExit.
 [[noreturn]] void RunProgram(const std::vector<std::string>& args);
 // The known calls from `path` (--scp, RAVNLOG_SCP; "" for none), unless the
-// folder has a MASTER.SCP of its own, which wins at start-up. "" or why the
-// file cannot be used.
+// folder has a MASTER.SCP of its own that can be used, which wins. "" or why
+// the named file cannot be used.
 std::string UseKnownCallsFile(const std::string& path);
 
 void DrawMainScreen();

@@ -11,6 +11,7 @@
 #include "commands/call_lists.h"
 #include "commands/help.h"
 #include "console/log_window.h"
+#include "console/screen_areas.h"
 #include "entry/startup.h"
 #include "log/log_table.h"
 #include "headless/headless.h"
@@ -47,6 +48,9 @@ std::vector<std::string> Cells() {
     }
     return cells;
 }
+
+// The bottom panel's last row as the eye reads it.
+std::string BottomRow() { return TrimmedRight(ScreenText(1, 25, BottomPanel.x2)); }
 
 // The log SampleLog(3): DL1AA, DL2AA, DL3AA.
 const char* const Database = "# test calls\n"
@@ -185,6 +189,70 @@ TEST_F(KnownPanelTest, ADamagedDatabaseNeverStopsTheLogging) {
     EXPECT_EQ(Run("dl1<Enter>ok1abc<Enter>5<Enter>"), ScriptRanDry);
     EXPECT_EQ(LogEntry(4).Call.str(), "DL1");
     EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 4 * sizeof(QsoRecord));
+}
+
+// The main screen and the setup form cover the start-up lines: a refusal of
+// the folder's file stays in the band/mode panel's bottom row, white on
+// magenta, until the panel is drawn again.
+TEST_F(KnownPanelTest, ARefusalOfTheFoldersFileStaysOnTheMainScreen) {
+    WriteFileBytes("master.scp", "# Release 1\nDL1-AB\n");
+    const std::string refusal = "master.scp holds no call (1 line skipped); not used";
+    const std::string form = "sp5abc<Enter>3<Enter>jan<Enter>krakow<Enter><Enter>2<Enter><Ctrl-J><Esc><Enter><Enter>";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string script;
+    } cases[] = {
+        {"a named contest", {"TEST"}, ""},
+        {"a contest chosen from the list", {}, "TEST<Enter>"},
+        {"a new contest after the setup form", {"NEW"}, form},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Run(c.script, c.args), ScriptRanDry);
+        EXPECT_EQ(BottomRow(), " 10 " + refusal) << ScreenDump();
+        EXPECT_EQ(ScreenAttr(5, 25), 0x5F);
+    }
+    EXPECT_EQ(Run("dl1abc<Enter>"), ScriptRanDry);
+    EXPECT_EQ(BottomRow(), " 10") << ScreenDump();
+    WriteFileBytes("master.scp", Database);
+    EXPECT_EQ(Run(""), ScriptRanDry);
+    EXPECT_EQ(BottomRow(), " 10") << "a file taken leaves the panel as it was";
+}
+
+// As the program starts: the file named by --scp or RAVNLOG_SCP is taken
+// before the screen, and then the keys are read.
+int RunWithNamedFile(const std::string& path, std::string& refusal, const std::string& script) {
+    ResetProgramState();
+    HeadlessStart(DefaultStartUtc());
+    HeadlessType(script);
+    refusal = UseKnownCallsFile(path);
+    if (!refusal.empty()) return 2;
+    try {
+        RunProgram({"TEST"});
+    } catch (const ProgramEnd& end) {
+        return end.code;
+    }
+}
+
+// The folder's file wins over a named one while it can be used; a damaged
+// one leaves the place to the named file, which is then refused as it would
+// be with no file in the folder.
+TEST_F(KnownPanelTest, ANamedFileStandsInForADamagedFolderFile) {
+    WriteFileBytes("option.scp", "DL1QQ\n");
+    std::remove("TEST.LOG");
+    std::string refusal;
+    EXPECT_EQ(RunWithNamedFile("option.scp", refusal, "dl1"), ScriptRanDry);
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"K DL1AA", "K DL1ZZ", "K DL1YY", "K K1DL1", "K OE/DL1X"}));
+    EXPECT_EQ(RunWithNamedFile("none.scp", refusal, ""), ScriptRanDry) << "the named file is not read";
+
+    WriteFileBytes("master.scp", "");
+    EXPECT_EQ(RunWithNamedFile("option.scp", refusal, ""), ScriptRanDry);
+    EXPECT_EQ(BottomRow(), " 10 master.scp holds no call; not used") << ScreenDump();
+    EXPECT_EQ(RunWithNamedFile("option.scp", refusal, "dl1"), ScriptRanDry);
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"K DL1QQ"})) << ScreenDump();
+    EXPECT_EQ(RunWithNamedFile("none.scp", refusal, ""), 2);
+    EXPECT_NE(refusal.find("cannot be read"), std::string::npos) << refusal;
 }
 
 // Fields edited as the editor edits them (characters added, inserted and
