@@ -68,8 +68,8 @@ struct CallJudge {
         std::array<NearCall, MaxNearCalls> near;
         int count = FindNearCalls(logged, call, near);
         count += FindNearCalls(known, call, std::span(near).subspan(static_cast<std::size_t>(count)));
-        std::vector<std::string_view> all;
-        for (int i = 0; i < count; ++i) all.push_back(near[static_cast<std::size_t>(i)].view());
+        std::vector<std::string_view> all(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = near[i].view();
         std::sort(all.begin(), all.end());
         all.erase(std::unique(all.begin(), all.end()), all.end());
         std::stable_sort(all.begin(), all.end(), [&](std::string_view a, std::string_view b) {

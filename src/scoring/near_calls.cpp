@@ -171,7 +171,7 @@ Reading Read(const NearOrder& order, uint64_t text, int n) {
     reading.ranges[1] = Part(order, first, first + CodeCount);
     if (n >= 2) reading.ranges[2] = Part(order, PairOf(text), PairOf(text) + 1);
     for (int i = 2; i < n; ++i)
-        reading.ranges[static_cast<std::size_t>(i + 1)] =
+        reading.ranges[static_cast<std::size_t>(i) + 1] =
             Narrowed(reading.ranges[static_cast<std::size_t>(i)], text & ~From(i + 1), i);
     return reading;
 }

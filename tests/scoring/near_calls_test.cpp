@@ -15,8 +15,8 @@ namespace {
 std::vector<std::string> Near(const NearIndex& index, std::string_view text) {
     std::vector<NearCall> found(MaxNearCalls);
     found.resize(static_cast<std::size_t>(FindNearCalls(index, text, found)));
-    std::vector<std::string> calls;
-    for (const NearCall& call : found) calls.push_back(call.str());
+    std::vector<std::string> calls(found.size());
+    std::transform(found.begin(), found.end(), calls.begin(), [](const NearCall& call) { return call.str(); });
     return calls;
 }
 
@@ -85,8 +85,8 @@ TEST(NearCallsFind, TheIndexAnswersAsAPlainScanDoes) {
             for (char& c : call) c = alphabet[random() % alphabet.size()];
             return call;
         };
-        std::vector<std::string> calls;
-        for (int i = 0; i < kind.calls; ++i) calls.push_back(randomCall(kind.longest));
+        std::vector<std::string> calls(static_cast<std::size_t>(kind.calls));
+        for (std::string& call : calls) call = randomCall(kind.longest);
         std::string file;
         for (const std::string& call : calls) file += call + "\n";
         std::vector<std::string_view> listed(calls.begin(), calls.end());
