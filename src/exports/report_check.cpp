@@ -18,15 +18,16 @@ std::string EntryCells(int entry) {
     return Cell(std::to_string(entry)) + Cell(HtmlText(e.Utc.view())) + Cell(BandName(BandIndexOf(e.Band.view())));
 }
 
-// A table of `rows` (each a <tr> already), its head, and a line for those
-// left out.
+// A heading with the count, what the findings are, and their table, a row
+// of cells from `row` each, the first MaxCheckRows; a line for the rest.
 template <typename Finding, typename Row>
 std::string Table(const char* id, const char* heading, const char* explanation, const char* head,
                   const std::vector<Finding>& findings, Row row) {
     std::string html = std::string("<h3>") + heading + " (" + std::to_string(findings.size()) + ")</h3><p>" +
                        explanation + "</p>";
     if (findings.empty()) return html + "<p id=\"" + id + "\">None.</p>";
-    html += std::string("<div class=\"wide\"><table id=\"") + id + "\"><thead><tr>" + head + "</tr></thead><tbody>";
+    html += std::string("<div class=\"wide\"><table class=\"findings\" id=\"") + id + "\"><thead><tr>" + head +
+            "</tr></thead><tbody>";
     const std::size_t shown = std::min(findings.size(), MaxCheckRows);
     for (std::size_t i = 0; i < shown; ++i) html += "<tr>" + row(findings[i]) + "</tr>";
     html += "</tbody></table></div>";

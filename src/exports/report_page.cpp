@@ -40,7 +40,7 @@ constexpr const char* Style =
     ".provinces td{text-align:center;padding:1px 5px;color:#767676}"
     ".provinces td.w{background:#00704f;color:#fff;font-weight:700}"
     ".provinces td.n{background:#fff;color:#00583e;font-weight:700;outline:2px dashed #00704f;outline-offset:-3px}"
-    "th{white-space:nowrap}"
+    "th{white-space:nowrap}.findings td,.findings th{text-align:left}"
     "@media (max-width:600px){body{font-size:13px}th,td{padding:1px 4px}.provinces td{padding:1px 2px}}"
     "@media print{body{font-size:9.5pt}main{max-width:none;padding:0}section{break-inside:avoid}}"
     "@page{size:A4;margin:12mm}";
@@ -110,8 +110,8 @@ std::string Head(const ReportFigures& f) {
     html += Fact("Contest period",
                  timed ? TimeText(f.period.from) + " to " + (oneDay ? ClockText(f.period.to) : TimeText(f.period.to)) : none,
                  "period");
-    html += Fact("Time on air (breaks of " + std::to_string(BreakMinutes) + " min or more left out)",
-                 timed ? Duration(f.onAirMinutes) : none, "on-air");
+    // Without the breaks of the table of breaks (BreakMinutes or more).
+    html += Fact("Time on air without breaks", timed ? Duration(f.onAirMinutes) : none, "on-air");
     const int inPeriod = f.entries - f.untimed - f.outside;
     html += Fact("Rate on air",
                  timed ? (f.onAirMinutes >= 60 ? OneDecimal(inPeriod * 60.0 / static_cast<double>(f.onAirMinutes))
