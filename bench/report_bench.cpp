@@ -39,7 +39,7 @@ void BM_ReportOfFullLog(benchmark::State& state) {
     ReadStationParams();
     LoadLog();
     CountLog();
-    ShowStatistics(Log.NextIndex - 1);
+    RecountTotals();
     LoadPrefixTable();
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include "console/screen_areas.h"
 #include "entry/field_editor.h"
 #include "exports/cabrillo.h"
+#include "exports/export_formats.h"
 #include "log/contest_files.h"
 #include "log/log_file.h"
 #include "log/log_table.h"
@@ -24,6 +25,8 @@
 #include "platform/data_files.h"
 #include "platform/dos.h"
 #include "platform/state_resets.h"
+#include "scoreboard/band_mode_panel.h"
+#include "scoreboard/statistics_panel.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
 #include "scoring/prefix_table.h"
@@ -151,13 +154,13 @@ void RunProgram(const std::vector<std::string>& args) {
         WriteText("No " + std::string(PrefixFileName) + " in this folder; using " + prefixFile);
         WriteLn();
     }
-    LoadPrefixTable(prefixFile);
+    ShowPrefixTableLoad(LoadPrefixTable(prefixFile));
     Log.CursorIndex = 1;
     Log.NextIndex = 1;
     LogView.LogRow = 1;
     Log.CurrentBand = 4;
     Log.CurrentMode = 1;
-    SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]));
+    SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]), WrittenFileExtensions());
     if (!DosFileExists(Files.ParFileName)) RunSetupForm();
     DrawMainScreen();
     if (DosFileExists(Files.ParFileName)) {
@@ -170,7 +173,7 @@ void RunProgram(const std::vector<std::string>& args) {
     }
     DrawTitleArea();
     if (NewContest) InterpretCommand("HELP");
-    CheckDupeCall("SP"); // only to draw the empty band/mode panel
+    DrawBandModePanel();
     ShowStatistics(Log.NextIndex - 1);
     WarnOfUnloadedRecords();
     ShowKnownCallsRefusal();
@@ -178,6 +181,22 @@ void RunProgram(const std::vector<std::string>& args) {
     InstallTickHandler();
     SetTerminationHandler(SaveAndQuit);
     RunEntryLoop();
+}
+
+void ShowPrefixTableLoad(const PrefixTableLoad& load) {
+    for (const std::string& heading : load.Headings) {
+        WriteText(heading);
+        WriteLn();
+    }
+    WriteNum(load.Installed);
+    if (load.Dropped > 0) {
+        WriteText(" prefixes installed, ");
+        WriteNum(load.Dropped);
+        WriteText(" dropped (table full).");
+    } else {
+        WriteText(" prefixes installed.");
+    }
+    WriteLn();
 }
 
 std::string UseKnownCallsFile(const std::string& path) {

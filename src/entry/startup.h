@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scoring/prefix_table.h"
+
 // Runs the program with its arguments (the contest name, if any); ends only
 // through DosExit.
 [[noreturn]] void RunProgram(const std::vector<std::string>& args);
@@ -12,6 +14,10 @@
 // folder has a MASTER.SCP of its own that can be used, which wins. "" or why
 // the named file cannot be used.
 std::string UseKnownCallsFile(const std::string& path);
+
+// The start-up lines of a prefix list just loaded: its headings, then the
+// count of the prefixes installed (and of those dropped).
+void ShowPrefixTableLoad(const PrefixTableLoad& load);
 
 void DrawMainScreen();
 void DrawTitleArea();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "exports/export_command.h"
+#include "exports/export_formats.h"
 #include "exports/report_figures.h"
 #include "exports/report_text.h"
 #include "log/contest_files.h"
@@ -110,7 +111,7 @@ void LoadKnownCallsForCheck(const std::string& knownCallsPath) {
 }
 
 void RunCheckCommand(const std::string& contest, const std::string& knownCallsPath) {
-    SettleContestForReading(NamedContest(contest));
+    SettleContestForReading(NamedContest(contest), WrittenFileExtensions());
     ReadStoredContest();
     LoadKnownCallsForCheck(knownCallsPath);
     std::fputs(CheckText(CheckLoadedLog()).c_str(), stdout);

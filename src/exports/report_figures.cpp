@@ -71,16 +71,16 @@ std::vector<std::string> CountedGains(int entries) {
     for (int k = 1; k <= entries; ++k) {
         const QsoRecord& entry = LogEntry(k);
         const int band = BandIndexOf(entry.Band.view());
-        const int before = ValidBand(band) ? CountedMults(band) : 0;
+        const int before = ValidBand(band) ? CountedMults(Scoring, band) : 0;
         CountEntry(k);
-        if (ValidBand(band) && CountedMults(band) > before) {
+        if (ValidBand(band) && CountedMults(Scoring, band) > before) {
             // A multiplier of blanks counts as any other.
             const std::string name = Trimmed(IsHomeCall(entry.Call.view()) ? entry.Ctrl.view() : entry.Mult.view());
             gains[k] = name.empty() ? "(blank)" : name;
         }
     }
-    // The panel's recount, as ShowStatistics left it.
-    for (int band = 1; band <= BandCount; ++band) Scoring.BandMultCount[band] = CountedMults(band);
+    // The panel's recount, as RecountTotals left it.
+    for (int band = 1; band <= BandCount; ++band) Scoring.BandMultCount[band] = CountedMults(Scoring, band);
     return gains;
 }
 

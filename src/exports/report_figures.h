@@ -114,7 +114,7 @@ constexpr int BreakMinutes = 30;
 constexpr int MaxRateBins = 288;
 constexpr int TopMultCount = 10;
 
-// From the loaded log, after ShowStatistics; the scoring counters are
+// From the loaded log, after RecountTotals; the scoring counters are
 // counted again entry by entry and end as they were. With a prefix list
 // loaded the busiest multipliers are named.
 ReportFigures ComputeReportFigures();

@@ -3,6 +3,7 @@
 // and the Cabrillo entry; the refusals of the exports.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "exports/report_text.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
+#include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
@@ -253,6 +255,15 @@ TEST_F(ReportTest, TheScoreIsThePanelsAndTheCabrilloEntrys) {
         ::testing::internal::GetCapturedStdout();
         EXPECT_NE(ReadFileBytes("TEST.CBR").find("\r\nCLAIMED-SCORE: " + panel + "\r\n"), std::string::npos);
     }
+}
+
+// The report counts what the panel would show and reads the prefix list
+// with nothing drawn: video memory stays as it was.
+TEST_F(ReportTest, NothingIsDrawnForTheReport) {
+    const std::vector<uint8_t> screen(VideoRam, VideoRam + VideoBytes);
+    const std::string page = PageOf(SampleLog(40));
+    EXPECT_EQ(ById(page, "entries"), "40");
+    EXPECT_EQ(std::vector<uint8_t>(VideoRam, VideoRam + VideoBytes), screen);
 }
 
 // A full log spread over months, an entry every 40 minutes: every gap is a
