@@ -1,5 +1,6 @@
-// The contest report of a full log: its numbers, its page and the file
-// replaced, as `ravnlog --report` does them once the log is loaded.
+// The contest report of a full log: its numbers, its log check, its page
+// and the file replaced, as `ravnlog --report` does them once the log is
+// loaded (without MASTER.SCP).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -42,7 +43,8 @@ void BM_ReportOfFullLog(benchmark::State& state) {
     LoadPrefixTable();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string page = ReportPage(ComputeReportFigures());
+        const ReportFigures figures = ComputeReportFigures();
+        const std::string page = ReportPage(figures, CheckLoadedLog());
         DosReplaceFile("TEST.HTM", page, "WriteReport");
         bytes = page.size();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entry/startup.h"
+#include "exports/check_command.h"
 #include "exports/export_command.h"
 #include "exports/export_formats.h"
 #include "exports/report_command.h"
@@ -68,6 +69,7 @@ std::string UsageText() {
     return "Usage: ravnlog [--rig HOST[:PORT]] [--scp FILE] [CONTEST]\n"
            "       ravnlog " + exportSyntax + "\n"
            "       ravnlog --report CONTEST\n"
+           "       ravnlog --check CONTEST\n"
            "       ravnlog --repair CONTEST\n"
            "       ravnlog --keys | --help | --version\n"
            "\n"
@@ -80,6 +82,10 @@ std::string UsageText() {
            "  --report CONTEST  write CONTEST.HTM, the contest at a glance (score, rate,\n"
            "                    multipliers, bands) as one page for any browser, and\n"
            "                    print the file's name; the logger may have it open\n"
+           "  --check CONTEST   print the log check: calls likely misheard (with the\n"
+           "                    calls they probably were, by MASTER.SCP and the log),\n"
+           "                    unique calls, repeats, the multiplier check sheet and\n"
+           "                    entries outside the contest's period\n"
            "  --repair CONTEST  cut a CONTEST.LOG whose last record is torn to its whole\n"
            "                    records, keeping the file as it was in CONTEST.LOG.torn\n"
            "  --rig HOST[:PORT]  follow the band and mode of the receiver behind a\n"
@@ -188,6 +194,11 @@ int ExportContest(const std::vector<std::string>& args) {
 
 void RepairContest(const std::string& contest) { RunRepairCommand(contest, WrittenFileExtensions()); }
 
+// The log check (of the report too) goes by the folder's MASTER.SCP, else
+// the one the environment names.
+void ReportContest(const std::string& contest) { RunReportCommand(contest, EnvironmentValue("RAVNLOG_SCP")); }
+void CheckContest(const std::string& contest) { RunCheckCommand(contest, EnvironmentValue("RAVNLOG_SCP")); }
+
 // `OPTION CONTEST`, run without the screen.
 template <void (*Command)(const std::string& contest)>
 int OnContest(const std::vector<std::string>& args) {
@@ -209,7 +220,8 @@ const FirstOption FirstOptions[] = {
     {"--version", ShowVersion},
     {"--keys", ShowKeys},
     {"--export", ExportContest},
-    {"--report", OnContest<RunReportCommand>},
+    {"--report", OnContest<ReportContest>},
+    {"--check", OnContest<CheckContest>},
     {"--repair", OnContest<RepairContest>},
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "exports/check_command.h"
 #include "exports/export_command.h"
 #include "exports/export_formats.h"
 #include "exports/report_page.h"
@@ -26,15 +27,17 @@ void LoadAnyPrefixList() {
 
 } // namespace
 
-void RunReportCommand(const std::string& contest) {
+void RunReportCommand(const std::string& contest, const std::string& knownCallsPath) {
     // A report only reads the log: one open in the logger right now is
     // fine, read as it stands on disk.
     SettleContestForReading(NamedContest(contest), WrittenFileExtensions());
     ReadStoredContest();
     LoadAnyPrefixList();
+    LoadKnownCallsForCheck(knownCallsPath);
 
     const std::string name = Files.ContestName + std::string(ReportExtension);
-    DosReplaceFile(name, ReportPage(ComputeReportFigures()), "WriteReport");
+    const ReportFigures figures = ComputeReportFigures();
+    DosReplaceFile(name, ReportPage(figures, CheckLoadedLog()), "WriteReport");
     std::fputs((name + "\n").c_str(), stdout);
     std::fflush(stdout);
     WarnOfUnloadedEntries("in the report");

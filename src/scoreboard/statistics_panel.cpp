@@ -18,9 +18,6 @@
 
 namespace {
 
-// The panel counts 65535 ticks to the hour and 1094 to the minute.
-constexpr int32_t TicksPerHour = 65535;
-constexpr int32_t TicksPerMinute = 1094;
 constexpr uint8_t CurrentBandMask = 0x50;
 
 constexpr const char* DoubleRule = "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD";

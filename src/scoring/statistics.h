@@ -2,8 +2,15 @@
 // drawing them is the scoreboard's.
 #pragma once
 
+#include <cstdint>
+
 #include "log/qso_record.h"
 #include "scoring/call_checks.h"
+
+// The panel counts its active work time (StationParams.WorkTicks) in 65535
+// ticks to the hour and 1094 to the minute.
+constexpr int32_t TicksPerHour = 65535;
+constexpr int32_t TicksPerMinute = 1094;
 
 struct ScoreTotals {
     int BandMults[BandCount + 1] = {}; // band 1..6: its multipliers that count

@@ -3,6 +3,7 @@
 // colours; and the check's narrowing held against a plain scan of the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,26 +18,33 @@
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
 #include "scoring/known_calls.h"
+#include "scoring/near_calls.h"
 #include "support/harness.h"
 
 namespace {
 
 constexpr uint8_t LoggedLook = 0x1F; // white on blue
 constexpr uint8_t KnownLook = 0x1B;  // light cyan on blue
+constexpr uint8_t NearLook = 0x1E;   // yellow on blue
 
 // Cell k (0-based) of the panel's 4 x 7: top to bottom, then left to right.
 int CellColumn(int k) { return 3 + 14 * (k / 7); }
 int CellRow(int k) { return 19 + k % 7; }
 
 // The panel's cells in order, each call with the look of its first
-// character ('L' logged, 'K' known), up to the first empty cell.
+// character ('L' logged, 'K' known, 'N' one edit from the text), up to the
+// first empty cell.
 std::vector<std::string> Cells() {
     std::vector<std::string> cells;
     for (int k = 0; k < 28; ++k) {
         const std::string call = TrimmedRight(ScreenText(CellColumn(k), CellRow(k), 14));
         if (call.empty()) break;
         const uint8_t look = ScreenAttr(CellColumn(k), CellRow(k));
-        cells.push_back((look == LoggedLook ? "L " : look == KnownLook ? "K " : "? ") + call);
+        cells.push_back((look == LoggedLook   ? "L "
+                         : look == KnownLook  ? "K "
+                         : look == NearLook   ? "N "
+                                              : "? ") +
+                        call);
     }
     return cells;
 }
@@ -108,11 +116,35 @@ TEST_F(KnownPanelTest, AFullPanelOfLoggedCallsLeavesNoCellForKnownOnes) {
     EXPECT_EQ(cells.back(), "L DL1C28");
 }
 
+// The cells left free show the calls one edit from a text that is no known
+// or logged call, the log's first.
+TEST_F(KnownPanelTest, CallsOneEditAwayFillTheFreeCellsTheLogsFirst) {
+    WriteFileBytes("master.scp", "DL1AB\nDK1AC\nDL1AA\nDL1AAA\n");
+    WriteFileBytes("TEST.LOG", SampleLog(3));
+    const PanelCase cases[] = {
+        {"call field", true, "dl1ac", {"N DL1AA", "N DK1AC", "N DL1AB"}},
+        {"partner's call field", true, "ok1abc<Enter>dl1ac", {"N DL1AA", "N DK1AC", "N DL1AB"}},
+        {"none shown twice", true, "dl1a", {"L DL1AA", "K DL1AB", "K DL1AAA"}},
+        {"a known call: none", true, "dl1ab", {"K DL1AB"}},
+        {"a logged call: none", true, "dl2aa", {"L DL2AA"}},
+        {"no database: the log's only", false, "dl1ac", {"N DL1AA"}},
+    };
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.logged) std::remove("master.scp");
+        EXPECT_EQ(Run(c.script), ScriptRanDry);
+        EXPECT_EQ(Cells(), c.cells) << ScreenDump();
+    }
+}
+
 // The last help screen says what the colours mean, only where they show.
 TEST_F(KnownPanelTest, TheHelpSaysWhatTheColoursMeanWithADatabase) {
     EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
     EXPECT_NE(ScreenDump().find(KnownCallsHelp), std::string::npos) << ScreenDump();
     EXPECT_LE(std::string(KnownCallsHelp).size(), 70u);
+    // Each colour of the panel, the near calls' too.
+    for (const char* colour : {"white", "light cyan", "near calls yellow"})
+        EXPECT_NE(std::string(KnownCallsHelp).find(colour), std::string::npos) << colour;
     std::remove("master.scp");
     EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
     EXPECT_EQ(ScreenDump().find("light cyan"), std::string::npos);
@@ -226,7 +258,8 @@ TEST_F(KnownPanelTest, ANamedFileStandsInForADamagedFolderFile) {
 // Fields edited as the editor edits them (characters added, inserted and
 // taken away anywhere, the entry under the cursor holding the text), over
 // random logs changed between the fields: the narrowed answer is the one a
-// plain scan of the log gives.
+// plain scan of the log gives, and so are the logged calls one edit from a
+// text that is no logged call, in the cells left free.
 TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) {
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
@@ -270,6 +303,17 @@ TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) {
             for (int j = 1; j < Log.NextIndex && expected.size() < 28; ++j)
                 if (j != Log.CursorIndex && LogEntry(j).Call.view().find(text) != std::string_view::npos)
                     expected.push_back("L " + LogEntry(j).Call.str());
+            std::vector<std::string> others;
+            for (int j = 1; j < Log.NextIndex; ++j)
+                if (j != Log.CursorIndex) others.push_back(LogEntry(j).Call.str());
+            if (std::find(others.begin(), others.end(), text) == others.end()) {
+                std::sort(others.begin(), others.end());
+                others.erase(std::unique(others.begin(), others.end()), others.end());
+                for (const std::string& call : others)
+                    if (EditBetween(text, call) != NearEdit::Far && expected.size() < 28 &&
+                        std::find(expected.begin(), expected.end(), "L " + call) == expected.end())
+                        expected.push_back("N " + call);
+            }
             ASSERT_EQ(Cells(), expected) << "field " << field << " key " << key << " text " << text;
         }
     }

@@ -29,9 +29,12 @@ browser_screenshot() {
   browser_run /dev/null "$5" --window-size="$3,$4" --screenshot="$2" "file://$1" && [ -s "$2" ]
 }
 
-# browser_dom PAGE OUT ERR: the page as the browser parsed it.
+# browser_dom PAGE OUT ERR [FLAG...]: the page as the browser parsed it
+# (and its scripts left it), with FLAG... such as --window-size=390,800.
 browser_dom() {
-  browser_run "$2" "$3" --dump-dom "file://$1" && [ -s "$2" ]
+  local page=$1 out=$2 err=$3
+  shift 3
+  browser_run "$out" "$err" "$@" --dump-dom "file://$page" && [ -s "$out" ]
 }
 
 # The messages that reached the page's console (errors, refused fetches).

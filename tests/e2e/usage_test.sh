@@ -15,6 +15,7 @@ cat > usage <<'EOF'
 Usage: ravnlog [--rig HOST[:PORT]] [--scp FILE] [CONTEST]
        ravnlog --export cabrillo|adif CONTEST
        ravnlog --report CONTEST
+       ravnlog --check CONTEST
        ravnlog --repair CONTEST
        ravnlog --keys | --help | --version
 
@@ -28,6 +29,10 @@ The prefix list is ZOVIDA.DAT in the current folder, else the installed one.
   --report CONTEST  write CONTEST.HTM, the contest at a glance (score, rate,
                     multipliers, bands) as one page for any browser, and
                     print the file's name; the logger may have it open
+  --check CONTEST   print the log check: calls likely misheard (with the
+                    calls they probably were, by MASTER.SCP and the log),
+                    unique calls, repeats, the multiplier check sheet and
+                    entries outside the contest's period
   --repair CONTEST  cut a CONTEST.LOG whose last record is torn to its whole
                     records, keeping the file as it was in CONTEST.LOG.torn
   --rig HOST[:PORT]  follow the band and mode of the receiver behind a
@@ -55,7 +60,7 @@ check() {
 : > empty
 check 0 usage empty --help
 check 0 usage empty -h
-for args in "--report" "--report A B" "--repair" "--repair A B" "--rig" "--scp"; do
+for args in "--report" "--report A B" "--check" "--check A B" "--repair" "--repair A B" "--rig" "--scp"; do
   # shellcheck disable=SC2086
   check 2 empty usage $args
 done
