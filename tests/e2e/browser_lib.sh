@@ -1,5 +1,5 @@
-# Debian's Chromium, headless, for the report tests and the README's
-# screenshot: a profile of its own for every run, nothing fetched or synced,
+# Debian's Chromium, headless, for the report tests and the docs'
+# screenshots: a profile of its own for every run, nothing fetched or synced,
 # the console's messages on standard error.
 BROWSER_FLAGS=(--headless --disable-gpu --no-first-run --disable-background-networking
                --disable-component-update --disable-sync --enable-logging=stderr --v=0
