@@ -44,24 +44,26 @@ void NameFiles(const std::string& name) {
     Files.LogFileName = name + ".LOG";
 }
 
-void RemoveStaleCopies(const std::string& name) {
-    for (const char* extension : {".PAR", ".LOG", ".CBR", ".ADI", ".HTM"}) DosRemoveStaleCopy(name + extension);
+// The contest's own files first, then those the layers above write whole.
+void RemoveStaleCopies(const std::string& name, std::span<const std::string_view> writtenAbove) {
+    for (const char* extension : {".PAR", ".LOG"}) DosRemoveStaleCopy(name + extension);
+    for (const std::string_view extension : writtenAbove) DosRemoveStaleCopy(name + std::string(extension));
 }
 
 } // namespace
 
-void SettleContest(const std::string& name) {
+void SettleContest(const std::string& name, std::span<const std::string_view> writtenAbove) {
     NameFiles(name);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
     Files.JournalNote = DosFinishRecordWrites(Files.LogFileName, sizeof(QsoRecord));
-    RemoveStaleCopies(name);
+    RemoveStaleCopies(name, writtenAbove);
 }
 
-bool SettleContestForReading(const std::string& name) {
+bool SettleContestForReading(const std::string& name, std::span<const std::string_view> writtenAbove) {
     NameFiles(name);
     if (!DosLockContest(name)) return false;
     Files.JournalNote = DosFinishRecordWrites(Files.LogFileName, sizeof(QsoRecord));
-    RemoveStaleCopies(name);
+    RemoveStaleCopies(name, writtenAbove);
     return true;
 }
 

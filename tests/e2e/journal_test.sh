@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The journal of an edit (TEST.LOG.jnl) through the real binary: one that
 # is none of ravnlog's (a sparse file of 64 GiB) is named and dropped, never
-# read whole, by --report, --export and --repair and by the logger, which
-# waits for a key before its main screen and keeps a journal of its own in
-# its place; the .LOG stays as it was.
+# read whole, by --report, --export, --check and --repair, and by the
+# logger, which waits for a key before its main screen and keeps a journal
+# of its own in its place; the .LOG stays as it was.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -18,7 +18,7 @@ write_contest
 records 10 > "$work/before.LOG"
 note="TEST.LOG.jnl holds 68719476736 bytes, more than the journal of a record of TEST.LOG"
 
-for command in "--report TEST" "--export adif TEST" "--repair TEST"; do
+for command in "--report TEST" "--export adif TEST" "--check TEST" "--repair TEST"; do
   CASE="ravnlog $command, a 64 GiB journal"
   cp "$work/before.LOG" "$work/TEST.LOG"
   truncate -s 64G "$work/TEST.LOG.jnl"

@@ -14,6 +14,7 @@
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
+#include "exports/export_formats.h"
 #include "exports/report_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
@@ -77,7 +78,8 @@ TEST_F(ContestFilesTest, NamesTheChooserWouldRefuseAreRefusedBeforeAnythingIsWri
         EXPECT_EQ(RunErrorReport, message);
         EXPECT_EQ(RunCommand([&] { RunExportCommand("cabrillo", name); }), std::make_pair(2, std::string()));
         EXPECT_EQ(RunErrorReport, message);
-        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name); }), std::make_pair(2, std::string()));
+        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name, WrittenFileExtensions()); }),
+                  std::make_pair(2, std::string()));
         EXPECT_EQ(RunErrorReport, message);
         EXPECT_EQ(FolderNames(), (std::set<std::string>{"TEST.PAR", "ZOVIDA.DAT"}));
         EXPECT_EQ(FolderNames(".."), (std::set<std::string>{"X.PAR", "contest"}));
@@ -107,7 +109,8 @@ TEST_F(ContestFilesTest, AContestOpenElsewhereIsRefusedBeforeAnythingIsWritten) 
         EXPECT_EQ(RunErrorReport, message);
         EXPECT_EQ(RunCommand([&] { RunExportCommand("adif", name); }), std::make_pair(2, std::string()));
         EXPECT_EQ(RunErrorReport, message);
-        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name); }), std::make_pair(2, std::string()));
+        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name, WrittenFileExtensions()); }),
+                  std::make_pair(2, std::string()));
         EXPECT_EQ(RunErrorReport, message);
     }
     EXPECT_EQ(FolderNames(), (std::set<std::string>{"TEST.LCK", "TEST.LOG", "ZOVIDA.DAT"}));
@@ -153,7 +156,7 @@ TEST_F(ContestFilesTest, AStartRefusedAtTheLockSaysWhyAndLeavesNothing) {
     };
     const std::function<void()> commands[] = {
         [] { RunProgram({"TEST"}); }, [] { RunExportCommand("adif", "TEST"); }, [] { RunReportCommand("TEST"); },
-        [] { RunRepairCommand("TEST"); }};
+        [] { RunRepairCommand("TEST", WrittenFileExtensions()); }};
     for (const auto& c : cases) {
         std::filesystem::create_symlink(c.target, c.link);
         const std::set<std::string> before = FolderNames();
@@ -276,21 +279,22 @@ TEST_F(ContestFilesTest, RepairKeepsTheTornFileAsideAndCutsItToWholeRecords) {
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), torn);
 
     WriteFileBytes("TEST.LOG.torn", "an earlier copy");
-    EXPECT_EQ(RunCommand([] { RunRepairCommand("test"); }),
+    EXPECT_EQ(RunCommand([] { RunRepairCommand("test", WrittenFileExtensions()); }),
               std::make_pair(0, std::string("TEST.LOG: 10 bytes of a torn last record removed, 3 whole records "
                                             "kept; the file as it was is in TEST.LOG.torn2\n")));
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), SampleLog(3));
     EXPECT_EQ(ReadFileBytes("TEST.LOG.torn2"), torn);
     EXPECT_EQ(ReadFileBytes("TEST.LOG.torn"), "an earlier copy");
 
-    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST"); }),
+    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST", WrittenFileExtensions()); }),
               std::make_pair(0, std::string("TEST.LOG holds 3 whole records: nothing to repair\n")));
     EXPECT_FALSE(FileThere("TEST.LOG.torn3"));
     EXPECT_EQ(RunHeadless({"TEST"}, ""), ScriptRanDry);
     EXPECT_EQ(Log.NextIndex, 4);
 
     std::remove("TEST.LOG");
-    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST"); }), std::make_pair(2, std::string()));
+    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST", WrittenFileExtensions()); }),
+              std::make_pair(2, std::string()));
     EXPECT_EQ(RunErrorReport, "Runtime error 2 at RepairLog (TEST.LOG)");
 }
 

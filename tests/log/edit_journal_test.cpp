@@ -1,6 +1,6 @@
 // The journal of an edit of an old entry (TEST.LOG.jnl) as every run that
-// settles a contest meets it: the logger, the exports, the report and the
-// repair. A journal that is not played is named, dropped, and the .LOG is
+// settles a contest meets it: the logger, the exports, the report, the
+// check and the repair. A journal that is not played is named, dropped, and the .LOG is
 // left as it was.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <string>
 
 #include "entry/startup.h"
+#include "exports/check_command.h"
 #include "exports/export_command.h"
+#include "exports/export_formats.h"
 #include "exports/report_command.h"
 #include "headless/headless.h"
 #include "log/log_repair.h"
@@ -22,14 +24,15 @@
 
 namespace {
 
-enum class Command { Logger, Export, Report, Repair };
-const Command Commands[] = {Command::Logger, Command::Export, Command::Report, Command::Repair};
+enum class Command { Logger, Export, Report, Check, Repair };
+const Command Commands[] = {Command::Logger, Command::Export, Command::Report, Command::Check, Command::Repair};
 
 const char* NameOf(Command command) {
     switch (command) {
     case Command::Logger: return "logger";
     case Command::Export: return "export";
     case Command::Report: return "report";
+    case Command::Check: return "check";
     case Command::Repair: break;
     }
     return "repair";
@@ -56,7 +59,8 @@ Outcome RunCommand(Command command, const std::string& keys = "", const FileFaul
             if (command == Command::Logger) RunProgram({"TEST"});
             if (command == Command::Export) RunExportCommand("cabrillo", "TEST");
             if (command == Command::Report) RunReportCommand("TEST");
-            if (command == Command::Repair) RunRepairCommand("TEST");
+            if (command == Command::Check) RunCheckCommand("TEST", "");
+            if (command == Command::Repair) RunRepairCommand("TEST", WrittenFileExtensions());
         });
     } catch (const ProgramEnd& end) {
         run.code = end.code;

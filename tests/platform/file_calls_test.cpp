@@ -12,6 +12,7 @@
 #include <string>
 
 #include "entry/startup.h"
+#include "exports/export_formats.h"
 #include "headless/headless.h"
 #include "log/log_repair.h"
 #include "platform/dos.h"
@@ -48,7 +49,7 @@ int RunWith(Command run, const FileFaultPlan& plan, const std::string& keys = Pr
     int code = 0;
     try {
         if (run == Command::Program) RunProgram({});
-        RunRepairCommand("TEST");
+        RunRepairCommand("TEST", WrittenFileExtensions());
     } catch (const ProgramEnd& end) {
         code = end.code;
     }

@@ -17,6 +17,7 @@
 #include "commands/clock.h"
 #include "entry/startup.h"
 #include "exports/export_command.h"
+#include "exports/export_formats.h"
 #include "log/log_repair.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
@@ -138,7 +139,7 @@ int Run(Command command, const std::vector<std::string>& args) {
         if (command == Command::Program) RunProgram(args);
         if (command == Command::Cabrillo) RunExportCommand("cabrillo", args[0]);
         if (command == Command::Adif) RunExportCommand("adif", args[0]);
-        if (command == Command::Repair) RunRepairCommand(args[0]);
+        if (command == Command::Repair) RunRepairCommand(args[0], WrittenFileExtensions());
     } catch (const ProgramEnd& end) {
         code = end.code;
     }
