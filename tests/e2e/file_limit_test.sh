@@ -144,7 +144,7 @@ EOS
 $namespace sh -c '
   mount -t tmpfs -o size=64k ravn-test "$disk" || exit 9
   cd "$disk" && cp "$work/ZOVIDA.DAT" "$work/TEST.PAR" . && cp "$work/before.LOG" TEST.LOG
-  "$BUILD/ravnlog" TEST; echo first-run-over
+  "$BUILD/ravnlog" TEST; echo first-run-over; read -r _
   cp TEST.LOG "$work/first.LOG"
   dd if=/dev/zero of=filler bs=4096 2>/dev/null
   "$BUILD/ravnlog" TEST; echo "exit=\$?" > "$work/exit.txt"
@@ -154,8 +154,11 @@ EOS
   tmux_start "bash --norc -i"
   tmux_send "bash $work/run.sh" Enter
   tmux_wait_for "BAND═UTC══CALL" 20 || fail "$CASE: the main screen did not come: $(tmux_capture)"
-  tmux_send M-x y
+  tmux_send M-x
+  tmux_wait_for "Are you sure" 10 || fail "$CASE: no quit dialog: $(tmux_capture)"
+  tmux_send y
   tmux_wait_for "first-run-over" 20 || fail "$CASE: the first run did not end: $(tmux_capture)"
+  tmux_send Enter
   tmux_wait_for "BAND═UTC══CALL" 20 || fail "$CASE: the main screen did not come again: $(tmux_capture)"
   tmux_send Up Enter Enter 9 Enter
   tmux_wait_for "0019" 10 || fail "$CASE: the edit did not come: $(tmux_capture)"

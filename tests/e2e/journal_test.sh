@@ -42,6 +42,8 @@ tmux_wait_for "DL10AA" 20 || fail "$CASE: the log did not come: $(tmux_capture)"
 # In its place the journal of one record the logger keeps.
 [ "$(stat -c %s "$work/TEST.LOG.jnl")" = 172 ] || fail "$CASE: the journal is $(stat -c %s "$work/TEST.LOG.jnl") bytes"
 cmp -s "$work/TEST.LOG" "$work/before.LOG" || fail "$CASE: TEST.LOG changed"
-tmux_send M-x y
+tmux_send M-x
+tmux_wait_for "Are you sure" 10 || fail "$CASE: no quit dialog: $(tmux_capture)"
+tmux_send y
 tmux_wait_ended 10 || fail "$CASE: the logger did not end"
 echo "ok"
