@@ -34,6 +34,18 @@ void BM_IndexKnownCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexKnownCalls)->Unit(benchmark::kMillisecond);
 
+// What a typed character costs the near calls: is the text a call of the
+// index, and which calls are one edit away from it.
+void SearchEveryText(benchmark::State& state, const NearIndex& index, const std::vector<std::string>& texts) {
+    std::array<NearCall, MaxNearCalls> found;
+    for (auto _ : state)
+        for (const std::string& text : texts) {
+            benchmark::DoNotOptimize(IndexHolds(index, text));
+            benchmark::DoNotOptimize(FindNearCalls(index, text, found));
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+}
+
 void BM_NearKnownCalls(benchmark::State& state) {
     if (!ReadKnownCalls(DebianCalls).empty()) state.SkipWithError("no MASTER.SCP (hamradio-files)");
     ResetNearCalls();
@@ -44,13 +56,7 @@ void BM_NearKnownCalls(benchmark::State& state) {
         rest.remove_prefix(calls.back().size() + 1);
     }
     const std::vector<std::string> texts = TypedTexts(calls);
-    std::array<NearCall, MaxNearCalls> found;
-    for (auto _ : state)
-        for (const std::string& text : texts) {
-            benchmark::DoNotOptimize(IndexHolds(index, text));
-            benchmark::DoNotOptimize(FindNearCalls(index, text, found));
-        }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+    SearchEveryText(state, index, texts);
     state.SetLabel("per typed text: " + std::to_string(texts.size()) + " texts");
     ResetKnownCalls();
     ResetNearCalls();
@@ -65,13 +71,7 @@ void BM_NearLogCalls(benchmark::State& state) {
     NearIndex index;
     IndexCalls(index, calls);
     const std::vector<std::string> texts = TypedTexts(all);
-    std::array<NearCall, MaxNearCalls> found;
-    for (auto _ : state)
-        for (const std::string& text : texts) {
-            benchmark::DoNotOptimize(IndexHolds(index, text));
-            benchmark::DoNotOptimize(FindNearCalls(index, text, found));
-        }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+    SearchEveryText(state, index, texts);
 }
 BENCHMARK(BM_NearLogCalls)->Unit(benchmark::kMicrosecond);
 
