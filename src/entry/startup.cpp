@@ -9,6 +9,7 @@
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
 #include "commands/setup_form.h"
+#include "console/console_utils.h"
 #include "console/edit_line.h"
 #include "console/file_chooser.h"
 #include "console/edit_cursor.h"
@@ -130,6 +131,17 @@ void ShowKnownCallsRefusal() {
     MakeLogWindowCurrent();
 }
 
+// A journal of the .LOG that the start did not play is named on the
+// start-up lines, and the start waits until it has been read.
+void ShowJournalNote() {
+    if (Files.JournalNote.empty()) return;
+    WriteText(Files.JournalNote);
+    WriteLn();
+    WriteText("Press a key to go on.");
+    ReadKeyCode();
+    WriteLn();
+}
+
 } // namespace
 
 void RunProgram(const std::vector<std::string>& args) {
@@ -161,7 +173,9 @@ void RunProgram(const std::vector<std::string>& args) {
     Log.CurrentBand = 4;
     Log.CurrentMode = 1;
     SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]), WrittenFileExtensions());
+    ShowJournalNote();
     if (!DosFileExists(Files.ParFileName)) RunSetupForm();
+    KeepEditJournal(); // once the contest is there: a start given up writes nothing
     DrawMainScreen();
     if (DosFileExists(Files.ParFileName)) {
         ReadStationParams();

@@ -14,6 +14,7 @@
 #include "scoring/statistics.h"
 
 void ReadStoredContest() {
+    SayJournalNote();
     ClearScoring();
     AllocateLog();
     ReadStationParams();

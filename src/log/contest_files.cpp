@@ -2,6 +2,8 @@
 // off them.
 #include "log/contest_files.h"
 
+#include <cstdio>
+
 #include "log/qso_record.h"
 #include "platform/dos.h"
 #include "platform/state_resets.h"
@@ -53,14 +55,18 @@ void RemoveStaleCopies(const std::string& name, std::span<const std::string_view
 void SettleContest(const std::string& name, std::span<const std::string_view> writtenAbove) {
     NameFiles(name);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
-    DosFinishRecordWrites(Files.LogFileName);
+    Files.JournalNote = DosFinishRecordWrites(Files.LogFileName, sizeof(QsoRecord));
     RemoveStaleCopies(name, writtenAbove);
 }
 
 bool SettleContestForReading(const std::string& name, std::span<const std::string_view> writtenAbove) {
     NameFiles(name);
     if (!DosLockContest(name)) return false;
-    DosFinishRecordWrites(Files.LogFileName);
+    Files.JournalNote = DosFinishRecordWrites(Files.LogFileName, sizeof(QsoRecord));
     RemoveStaleCopies(name, writtenAbove);
     return true;
+}
+
+void SayJournalNote() {
+    if (!Files.JournalNote.empty()) std::fprintf(stderr, "ravnlog: %s\n", Files.JournalNote.c_str());
 }

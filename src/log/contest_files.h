@@ -10,6 +10,9 @@ struct ContestFiles {
     std::string ContestName; // at most 8 characters
     std::string ParFileName; // ContestName + ".PAR"
     std::string LogFileName; // ContestName + ".LOG"
+    // What the settling says of a journal of the .LOG it found and did not
+    // play (one of another file, or none of ravnlog's); empty when none.
+    std::string JournalNote;
 };
 extern ContestFiles Files;
 
@@ -37,5 +40,7 @@ void SettleContest(const std::string& name, std::span<const std::string_view> wr
 // in another process is read as it stands on disk, unlocked and with the
 // other run's temporary copies left alone (false then).
 bool SettleContestForReading(const std::string& name, std::span<const std::string_view> writtenAbove);
+// A run without the screen tells the journal's note on standard error.
+void SayJournalNote();
 // The message that refuses a contest open in another process.
 std::string ContestOpenElsewhere(const std::string& name);

@@ -19,6 +19,7 @@ void Say(const std::string& text) {
 
 void RunRepairCommand(const std::string& contest, std::span<const std::string_view> writtenAbove) {
     SettleContest(NamedContest(contest), writtenAbove);
+    SayJournalNote();
     const std::string& log = Files.LogFileName;
     if (!DosFileExists(log)) RunError(2, "RepairLog (" + log + ")");
     const std::string data = DosReadFile(log, "RepairLog");

@@ -32,13 +32,20 @@ void DosReplaceFile(const std::string& name, std::string_view content, const cha
 // Writes one fixed-size record at index (0-based), creating the file when
 // absent; the record is on disk (synced) when this returns. A crash or a
 // power cut leaves the record old or new, never part of each: one that
-// replaces a stored record goes through a journal first, which
+// replaces a stored record goes through the journal NAME.jnl first (kept
+// beside the file from then on, and written in place), which
 // DosFinishRecordWrites plays at the next start.
 void DosWriteRecord(const std::string& name, long index, const void* data, std::size_t size,
                     const char* operation);
-// Finishes the record write that an interrupted run left half-done on the
-// file, if any; before the file is read.
-void DosFinishRecordWrites(const std::string& name);
+// Finishes the write of a `size`-byte record that an interrupted run left
+// half-done on the file, if any; before the file is read. A journal that
+// is not played for being none of the file's is named in what this
+// returns (else it is empty), and goes all the same.
+std::string DosFinishRecordWrites(const std::string& name, std::size_t size);
+// Makes the journal of the file's record writes now, while there is room,
+// unless it is there: the writes that replace a record then take no new
+// room on the disk nor a new name in the folder.
+void DosKeepRecordJournal(const std::string& name, std::size_t size);
 
 // Text input with DOS semantics: CR ends a line, an LF after it is skipped,
 // Ctrl-Z ends the file.

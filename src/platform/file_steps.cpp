@@ -11,14 +11,14 @@ void Fail(int code, const char* operation, const std::string& name) {
 
 int WriteErrorOf(int error) { return DosErrorOf(error, 101); }
 
-int ReadAt(FileHandle file, int64_t offset, std::string& bytes) {
+int ReadAt(FileHandle file, int64_t offset, std::string& bytes, int otherwise) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         std::size_t got = 0;
         const int64_t at = offset + static_cast<int64_t>(done);
         if (const int error = FileCalls.read(file, at, bytes.data() + done, bytes.size() - done, got); error != 0)
-            return WriteErrorOf(error);
-        if (got == 0) return 101;
+            return DosErrorOf(error, otherwise);
+        if (got == 0) return otherwise;
         done += got;
     }
     return 0;

@@ -15,9 +15,9 @@
 [[noreturn]] void Fail(int code, const char* operation, const std::string& name);
 int WriteErrorOf(int error);
 
-// The bytes at `offset`, all of them; 0, or the DOS error (101 for a file
-// that ends before them).
-int ReadAt(FileHandle file, int64_t offset, std::string& bytes);
+// The bytes at `offset`, all of them; 0, or the DOS error (`otherwise`
+// for a file that ends before them and for an error DOS has no number for).
+int ReadAt(FileHandle file, int64_t offset, std::string& bytes, int otherwise = 101);
 // Writes the bytes at `offset`; 0, or the DOS error.
 int WriteAt(FileHandle file, int64_t offset, std::string_view bytes);
 // The file synced, or closed (whatever the result); 0, or the DOS error.

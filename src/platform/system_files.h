@@ -21,7 +21,7 @@ constexpr int NotARegularFile = -1;
 
 enum class OpenMode {
     Read,       // an existing regular file, to read; opening never waits (a FIFO would)
-    Update,     // an existing regular file, to read and write
+    Update,     // an existing regular file, to read and write, never through a link
     CreateNew,  // made new, to read and write; never one that is there, never through a link
     // An existing regular file held for the contest lock, never through a
     // link: read-only where it may not be written; on Windows open to every

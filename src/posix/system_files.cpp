@@ -27,7 +27,7 @@ int OpenDescriptor(const std::string& path, OpenMode mode) {
     constexpr int Held = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     switch (mode) {
     case OpenMode::Read: return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    case OpenMode::Update: return open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    case OpenMode::Update: return open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     case OpenMode::CreateNew: return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     case OpenMode::Hold:
     case OpenMode::HoldOrMake: break;
@@ -179,6 +179,7 @@ int DosErrorOf(int error, int otherwise) {
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ELOOP: // a link where no link is followed
     case NotARegularFile: return 5;
     default: return otherwise;
     }

@@ -41,6 +41,10 @@ int Open(const std::string& path, OpenMode mode, FileHandle& file, int64_t& size
         const DWORD attributes = GetFileAttributesW(wide.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES && !MeansAbsent(LastError())) return LastError();
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return NotARegularFile;
+        // A file to be written in place is never reached through a link.
+        if (mode == OpenMode::Update && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return NotARegularFile;
     }
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD share = ShareForWriting;

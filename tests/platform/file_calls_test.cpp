@@ -30,9 +30,11 @@ enum class Command { Program, Repair };
 const std::string ProgramKeys = "test<Enter><Up><Enter><Enter>4<Enter><Ctrl-End>ok1ab<Enter><Enter>5<Enter>"
                                 "ADIF<Enter><Alt-X>y";
 
+// With a copy an interrupted run left, which the start removes.
 void PrepareFolder(Command run) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
     PrepareContest();
+    WriteFileBytes("TEST.PAR.new", "half a file");
     WriteFileBytes("TEST.LOG", SampleLog(2) + (run == Command::Repair ? std::string(10, 'z') : std::string()));
 }
 

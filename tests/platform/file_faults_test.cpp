@@ -244,7 +244,7 @@ void ExpectFailedRunLosesNothing(const Scenario& scenario, const Sweep& sweep, s
     }
     Restart(scenario, mode);
     EXPECT_FALSE(LeftOver(".new"));
-    EXPECT_FALSE(LeftOver(".jnl"));
+    EXPECT_FALSE(AJournalHoldsARecord());
     ExpectOldOrNew(scenario, sweep, step);
 }
 

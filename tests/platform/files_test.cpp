@@ -13,6 +13,7 @@
 #include "platform/system_files.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/record_journal.h"
 #include "support/file_faults.h"
 #include "support/harness.h"
 
@@ -132,16 +133,21 @@ long RecordIndex = 0;
 
 // Every file operation of a record write fails in turn, with every kind of
 // error: the file is as it was (or absent, when the write was to make it),
-// unless the record had already been synced when the close, the removal of
-// the journal or the sync of the folder failed. What the next start finds
-// is the same, with no journal left.
+// unless the record had already been synced when the close, the wiping of
+// the journal's mark or its close failed. What the next start finds is the
+// same, with no journal holding a record. The journal is the one kept
+// beside the file, or one the edit makes.
 TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
     const struct {
         const char* name;
         std::string before; // "-": no file
         long index;
+        bool journalKept;
         long afterSync; // operations after the record's sync
-    } cases[] = {{"append", "aaaabbbb", 2, 1}, {"in place", "aaaabbbbcccc", 1, 2}, {"first", "-", 0, 2}};
+    } cases[] = {{"append", "aaaabbbb", 2, false, 1},
+                 {"in place", "aaaabbbbcccc", 1, true, 4},
+                 {"in place, the journal made", "aaaabbbbcccc", 1, false, 4},
+                 {"first", "-", 0, false, 2}};
     const struct {
         int error;
         int code;
@@ -149,7 +155,9 @@ TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
     for (const auto& c : cases) {
         const auto prepare = [&] {
             std::remove("L.LOG");
+            std::remove("L.LOG.jnl");
             if (c.before != "-") WriteFileBytes("L.LOG", c.before);
+            if (c.journalKept) WriteFileBytes("L.LOG.jnl", std::string(JournalSize(4), '\0'));
             PlanFileFaults();
         };
         prepare();
@@ -176,9 +184,9 @@ TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
                     else if (c.before == "-") EXPECT_FALSE(FileThere("L.LOG"));
                     else EXPECT_EQ(ReadFileBytes("L.LOG"), c.before);
                     PlanFileFaults();
-                    DosFinishRecordWrites("L.LOG");
+                    EXPECT_EQ(DosFinishRecordWrites("L.LOG", 4), "");
                 }
-                EXPECT_FALSE(FileThere("L.LOG.jnl"));
+                EXPECT_FALSE(AJournalHoldsARecord());
             }
         }
     }

@@ -42,6 +42,7 @@ struct Opening {
     bool full = false;
 };
 std::map<FileHandle, Opening> Limited; // the openings of failFile
+std::map<FileHandle, int64_t> Sizes;   // what each open file holds, on a full disk
 
 // Counts the call; true when it is one planned to fail.
 bool Strikes(FileCall call) {
@@ -61,18 +62,31 @@ bool LimitedFile(const std::string& path) {
     return !name.empty() && (SameDosName(path, name) || SameDosName(path, name + ".new"));
 }
 
+// Without inodes a file that is not there yet cannot be made.
+int OpenWithoutNewFiles(const std::string& path, OpenMode mode, FileHandle& file, int64_t& size) {
+    if (mode == OpenMode::CreateNew) return SystemError(ENOSPC);
+    if (mode == OpenMode::HoldOrMake) {
+        const int error = Saved.open(path, OpenMode::Hold, file, size);
+        return MeansAbsent(error) ? SystemError(ENOSPC) : error;
+    }
+    return Saved.open(path, mode, file, size);
+}
+
 int Open(const std::string& path, OpenMode mode, FileHandle& file, int64_t& size) {
     if (Strikes(FileCall::Open)) {
         file = NoFile;
         return Planned();
     }
-    const int error = Saved.open(path, mode, file, size);
+    const int error =
+        FileFaults.noNewFiles ? OpenWithoutNewFiles(path, mode, file, size) : Saved.open(path, mode, file, size);
     if (error == 0 && LimitedFile(path)) Limited[file] = Opening{FileFaults.failAfterBytes};
+    if (error == 0) Sizes[file] = size;
     return error;
 }
 
 int Close(FileHandle file) {
     Limited.erase(file);
+    Sizes.erase(file);
     if (Strikes(FileCall::Close)) {
         Saved.close(file);
         return Planned();
@@ -101,13 +115,25 @@ int Write(FileHandle file, int64_t offset, const char* data, std::size_t size, s
         }
         opening.left -= size;
     }
+    if (const auto held = Sizes.find(file); FileFaults.diskFull && held != Sizes.end()) {
+        if (offset + static_cast<int64_t>(size) > held->second) {
+            if (offset < held->second)
+                Saved.write(file, offset, data, static_cast<std::size_t>(held->second - offset), landed);
+            return SystemError(ENOSPC);
+        }
+    }
     return Saved.write(file, offset, data, size, done);
 }
 
 int Sync(FileHandle file) { return Strikes(FileCall::Sync) ? Planned() : Saved.sync(file); }
 
 int Truncate(FileHandle file, int64_t size) {
-    return Strikes(FileCall::Truncate) ? Planned() : Saved.truncate(file, size);
+    if (Strikes(FileCall::Truncate)) return Planned();
+    const int error = Saved.truncate(file, size);
+    if (error == 0) {
+        if (const auto held = Sizes.find(file); held != Sizes.end()) held->second = size;
+    }
+    return error;
 }
 
 int Lock(FileHandle file) { return Strikes(FileCall::Lock) ? Planned() : Saved.lock(file); }
@@ -164,6 +190,7 @@ void PlanFileFaults(const FileFaultPlan& plan) {
     FileFaults.operations = 0;
     for (long& count : FileFaults.calls) count = 0;
     Limited.clear();
+    Sizes.clear();
     FileCalls = Counting;
     // An entry the system leaves out stays out.
     if (Saved.syncFolder == nullptr) FileCalls.syncFolder = nullptr;

@@ -42,6 +42,12 @@ bool SystemHasFileCall(FileCall call);
 // lets its first `failAfterBytes` written bytes land; the write that goes
 // beyond fails there, as on a full disk, and what the opening writes after
 // that lands (what is put back takes no new room).
+//
+// With `diskFull` the disk has no room left: no write reaches past a
+// file's end (it fails there with ENOSPC, what fits having landed), a
+// write inside a file lands, and a new file is made empty. With
+// `noNewFiles` no file is made (no inodes left): its open fails with
+// ENOSPC.
 struct FileFaultPlan {
     long failAt = 0;
     bool persists = false;
@@ -50,6 +56,8 @@ struct FileFaultPlan {
     std::optional<FileCall> onlyCall;
     std::string failFile;
     std::size_t failAfterBytes = 0;
+    bool diskFull = false;
+    bool noNewFiles = false;
     // Counted since the plan was put in: all calls, and those of each entry.
     long operations = 0;
     long calls[FileCallCount] = {};

@@ -60,7 +60,10 @@ tmux_stop
 ticks=$(sed -n 7p "$contest/TEST.PAR" | tr -d '\r')
 [ "${ticks:-0}" -gt 0 ] 2>/dev/null || fail "the quit wrote no work time into $contest/TEST.PAR: $(cat -A "$contest/TEST.PAR")"
 [ ! -e "$contest/TEST.LCK" ] || fail "the lock was left in $contest"
-ls "$contest" | grep -qE '\.(new|jnl)$' && fail "files left in $contest: $(ls "$contest")"
+ls "$contest" | grep -qE '\.new$' && fail "files left in $contest: $(ls "$contest")"
+# The journal stays beside the .LOG for the next edit, its mark wiped.
+[ "$(stat -c %s "$contest/TEST.LOG.jnl")" = 172 ] || fail "no journal of one record kept in $contest: $(ls -l "$contest")"
+head -c 8 "$contest/TEST.LOG.jnl" | grep -q RAVNJNL && fail "the journal in $contest still holds a record"
 
 # The exports and the report from the command line, in the same folder.
 rm -f "$contest/TEST.CBR" "$contest/TEST.ADI"
