@@ -1,5 +1,6 @@
-// The contest report of a full log: its numbers, its page and the file
-// replaced, as `ravnlog --report` does them once the log is loaded.
+// The contest report of a full log: its numbers, its log check, its page
+// and the file replaced, as `ravnlog --report` does them once the log is
+// loaded (without MASTER.SCP).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -38,11 +39,12 @@ void BM_ReportOfFullLog(benchmark::State& state) {
     ReadStationParams();
     LoadLog();
     CountLog();
-    ShowStatistics(Log.NextIndex - 1);
+    RecountTotals();
     LoadPrefixTable();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string page = ReportPage(ComputeReportFigures());
+        const ReportFigures figures = ComputeReportFigures();
+        const std::string page = ReportPage(figures, CheckLoadedLog());
         DosReplaceFile("TEST.HTM", page, "WriteReport");
         bytes = page.size();
     }

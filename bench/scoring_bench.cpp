@@ -14,6 +14,7 @@
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
+#include "scoreboard/entry_marks.h"
 #include "scoring/call_checks.h"
 #include "scoring/prefix_table.h"
 #include "support/harness.h"
@@ -59,7 +60,8 @@ BENCHMARK(BM_LookupPrefix)->Unit(benchmark::kMillisecond);
 
 // A contest's log of 3000 entries (real calls, bands in runs, one in eight
 // a home station with its own call and province), each scored as it was
-// entered; then one entry in the middle edited.
+// entered; then one entry in the middle edited and its row shown again, as
+// the entry loop does.
 void BM_RescoreAfterEdit(benchmark::State& state) {
     ShippedTable table;
     Files.LogFileName = "BENCH.LOG";
@@ -73,13 +75,18 @@ void BM_RescoreAfterEdit(benchmark::State& state) {
         ++Scoring.ModeQsoCount[Log.CurrentMode];
     }
     Log.CursorIndex = MaxLogEntries / 2;
-    for (auto _ : state) RescoreAfterEdit(Log.CursorIndex);
+    for (auto _ : state) {
+        RescoreAfterEdit(Log.CursorIndex);
+        ShowRescoredEntry(LogEntry(Log.CursorIndex));
+    }
     long mults = 0;
     for (int band = 1; band <= BandCount; ++band) mults += Scoring.BandMultCount[band];
     state.SetLabel(std::to_string(Log.NextIndex - 1) + " entries, " + std::to_string(mults) + " multipliers");
 }
 BENCHMARK(BM_RescoreAfterEdit)->Unit(benchmark::kMicrosecond);
 
+// The duplicate check of a call over a full log, its band/mode panel drawn
+// and the call marked, as the entry loop runs it.
 void BM_CheckDupeCall(benchmark::State& state) {
     ShippedTable table;
     const std::vector<std::string> calls = BenchCalls();

@@ -52,5 +52,5 @@ if(NOT RAVN_SANITIZE)
     FIXTURES_REQUIRED packaging_tree RESOURCE_LOCK packaging_tree)
 endif()
 
-# Every include of src/ against the README's layer table.
+# Every include of src/ against the layer table of docs/developing.md.
 add_test(NAME tools.check_layers COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/check_layers_test.sh ${CMAKE_SOURCE_DIR})

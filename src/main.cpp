@@ -2,11 +2,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "entry/startup.h"
+#include "exports/check_command.h"
 #include "exports/export_command.h"
+#include "exports/export_formats.h"
 #include "exports/report_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
@@ -17,49 +21,99 @@
 
 namespace {
 
-const char* const Usage =
-    "Usage: ravnlog [--rig HOST[:PORT]] [--scp FILE] [CONTEST]\n"
-    "       ravnlog --export cabrillo|adif CONTEST\n"
-    "       ravnlog --report CONTEST\n"
-    "       ravnlog --repair CONTEST\n"
-    "       ravnlog --keys | --help | --version\n"
-    "\n"
-    "A contest log for short-wave listeners. CONTEST names the contest's files\n"
-    "CONTEST.PAR and CONTEST.LOG in the current folder (at most 8 characters);\n"
-    "without it the stored contests are listed and a name is asked for.\n"
-    "The prefix list is ZOVIDA.DAT in the current folder, else the installed one.\n"
-    "\n"
-    "  --export cabrillo|adif CONTEST  write CONTEST.CBR or CONTEST.ADI from the\n"
-    "                                  stored log and print the file's name\n"
-    "  --report CONTEST  write CONTEST.HTM, the contest at a glance (score, rate,\n"
-    "                    multipliers, bands) as one page for any browser, and\n"
-    "                    print the file's name; the logger may have it open\n"
-    "  --repair CONTEST  cut a CONTEST.LOG whose last record is torn to its whole\n"
-    "                    records, keeping the file as it was in CONTEST.LOG.torn\n"
-    "  --rig HOST[:PORT]  follow the band and mode of the receiver behind a\n"
-    "                     Hamlib rigctld at HOST (port 4532 unless given);\n"
-    "                     also from RAVNLOG_RIG, which the option overrides\n"
-    "  --scp FILE  the known contest calls (a MASTER.SCP) shown beside the log's\n"
-    "              own while a call is typed, when the folder has no MASTER.SCP;\n"
-    "              also from RAVNLOG_SCP, which the option overrides\n"
-    "  --keys      print the code of every key pressed (Ctrl-C ends)\n"
-    "  --help      this text\n"
-    "  --version   the version\n";
+// The usage's lines are at most this wide.
+constexpr std::size_t UsageWidth = 76;
 
-bool IsExportFormat(const std::string& word) { return word == "cabrillo" || word == "adif"; }
-
-// What `--export FORMAT CONTEST` lacks, or has too much of; nullptr when the
-// words are there (the format is checked on its own).
-const char* MissingExportArgument(const std::vector<std::string>& args) {
-    if (args.size() == 1) return "a format (cabrillo or adif) and a contest name";
-    if (args.size() > 3) return "only a format and a contest name";
-    if (args.size() == 3) return nullptr;
-    return IsExportFormat(args[1]) ? "a contest name after the format"
-                                   : "a format (cabrillo or adif) before the contest name";
+// "a", "a or b", "a, b or c".
+std::string OneOf(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " or " : ", ";
+        text += items[i];
+    }
+    return text;
 }
 
-// A run without the screen (the exports, the repair): its report, if any,
-// and its exit code.
+std::vector<std::string> ExportWords() {
+    std::vector<std::string> words;
+    for (const ExportFormat& format : ExportFormats()) words.emplace_back(format.Word);
+    return words;
+}
+
+std::string ExportWordsJoined() {
+    std::string joined;
+    for (const std::string& word : ExportWords()) joined += (joined.empty() ? "" : "|") + word;
+    return joined;
+}
+
+// "  SYNTAX  TEXT", the text wrapped at UsageWidth under its first column.
+std::string OptionHelp(const std::string& syntax, const std::string& text) {
+    const std::string hang(syntax.size() + 3, ' '); // every word follows a blank
+    std::string help;
+    std::string line = "  " + syntax + " ";
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (line.size() > hang.size() && line.size() + 1 + word.size() > UsageWidth) {
+            help += line + "\n";
+            line = hang;
+        }
+        line += " " + word;
+    }
+    return help + line + "\n";
+}
+
+std::string UsageText() {
+    std::vector<std::string> files;
+    for (const ExportFormat& format : ExportFormats()) files.push_back("CONTEST" + std::string(format.Extension));
+    const std::string exportSyntax = "--export " + ExportWordsJoined() + " CONTEST";
+    return "Usage: ravnlog [--rig HOST[:PORT]] [--scp FILE] [CONTEST]\n"
+           "       ravnlog " + exportSyntax + "\n"
+           "       ravnlog --report CONTEST\n"
+           "       ravnlog --check CONTEST\n"
+           "       ravnlog --repair CONTEST\n"
+           "       ravnlog --keys | --help | --version\n"
+           "\n"
+           "A contest log for short-wave listeners. CONTEST names the contest's files\n"
+           "CONTEST.PAR and CONTEST.LOG in the current folder (at most 8 characters);\n"
+           "without it the stored contests are listed and a name is asked for.\n"
+           "The prefix list is ZOVIDA.DAT in the current folder, else the installed one.\n"
+           "\n" +
+           OptionHelp(exportSyntax, "write " + OneOf(files) + " from the stored log and print the file's name") +
+           "  --report CONTEST  write CONTEST.HTM, the contest at a glance (score, rate,\n"
+           "                    multipliers, bands) as one page for any browser, and\n"
+           "                    print the file's name; the logger may have it open\n"
+           "  --check CONTEST   print the log check: calls likely misheard (with the\n"
+           "                    calls they probably were, by MASTER.SCP and the log),\n"
+           "                    unique calls, repeats, the multiplier check sheet and\n"
+           "                    entries outside the contest's period\n"
+           "  --repair CONTEST  cut a CONTEST.LOG whose last record is torn to its whole\n"
+           "                    records, keeping the file as it was in CONTEST.LOG.torn\n"
+           "  --rig HOST[:PORT]  follow the band and mode of the receiver behind a\n"
+           "                     Hamlib rigctld at HOST (port 4532 unless given);\n"
+           "                     also from RAVNLOG_RIG, which the option overrides\n"
+           "  --scp FILE  the known contest calls (a MASTER.SCP) shown beside the log's\n"
+           "              own while a call is typed, when the folder has no MASTER.SCP;\n"
+           "              also from RAVNLOG_SCP, which the option overrides\n"
+           "  --keys      print the code of every key pressed (Ctrl-C ends)\n"
+           "  --help      this text\n"
+           "  --version   the version\n";
+}
+
+void PrintUsage(std::FILE* to) { std::fputs(UsageText().c_str(), to); }
+
+// What `--export FORMAT CONTEST` lacks, or has too much of; "" when the
+// words are there (the format is checked on its own).
+std::string MissingExportArgument(const std::vector<std::string>& args) {
+    const std::string formats = "a format (" + OneOf(ExportWords()) + ")";
+    if (args.size() == 1) return formats + " and a contest name";
+    if (args.size() > 3) return "only a format and a contest name";
+    if (args.size() == 3) return {};
+    return FindExportFormat(args[1]) != nullptr ? "a contest name after the format"
+                                                : formats + " before the contest name";
+}
+
+// A run without the screen (the exports, the report, the repair): its
+// report, if any, and its exit code.
 int RunWithoutScreen(void (*run)(const std::vector<std::string>&), const std::vector<std::string>& args) {
     UseSystemClock();
     try {
@@ -110,50 +164,79 @@ int RunFullScreen(const std::vector<std::string>& args) {
     return code;
 }
 
+// The options that stand first and take the command line whole, each row
+// checking its own words: a new one is a row and its function.
+int ShowHelp(const std::vector<std::string>&) {
+    PrintUsage(stdout);
+    return 0;
+}
+
+int ShowVersion(const std::vector<std::string>&) {
+    PrintText("ravnlog 1.0\xC3\x9F\n"); // the version text 1.0 and sharp s
+    return 0;
+}
+
+int ShowKeys(const std::vector<std::string>&) { return RunKeysDiagnostic(); }
+
+int ExportContest(const std::vector<std::string>& args) {
+    if (const std::string missing = MissingExportArgument(args); !missing.empty()) {
+        std::fprintf(stderr, "ravnlog: --export needs %s\n", missing.c_str());
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (FindExportFormat(args[1]) == nullptr) {
+        std::fprintf(stderr, "ravnlog: unknown export format %s (%s)\n", args[1].c_str(),
+                     OneOf(ExportWords()).c_str());
+        return 2;
+    }
+    return RunWithoutScreen([](const std::vector<std::string>& a) { RunExportCommand(a[1], a[2]); }, args);
+}
+
+void RepairContest(const std::string& contest) { RunRepairCommand(contest, WrittenFileExtensions()); }
+
+// The log check (of the report too) goes by the folder's MASTER.SCP, else
+// the one the environment names.
+void ReportContest(const std::string& contest) { RunReportCommand(contest, EnvironmentValue("RAVNLOG_SCP")); }
+void CheckContest(const std::string& contest) { RunCheckCommand(contest, EnvironmentValue("RAVNLOG_SCP")); }
+
+// `OPTION CONTEST`, run without the screen.
+template <void (*Command)(const std::string& contest)>
+int OnContest(const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    return RunWithoutScreen([](const std::vector<std::string>& a) { Command(a[1]); }, args);
+}
+
+struct FirstOption {
+    std::string_view word;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+const FirstOption FirstOptions[] = {
+    {"--help", ShowHelp},
+    {"-h", ShowHelp},
+    {"--version", ShowVersion},
+    {"--keys", ShowKeys},
+    {"--export", ExportContest},
+    {"--report", OnContest<ReportContest>},
+    {"--check", OnContest<CheckContest>},
+    {"--repair", OnContest<RepairContest>},
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args = ProgramArguments(argc, argv);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
-    if (!args.empty() && args[0] == "--version") {
-        PrintText("ravnlog 1.0\xC3\x9F\n"); // the version text 1.0 and sharp s
-        return 0;
-    }
-    if (!args.empty() && args[0] == "--keys") return RunKeysDiagnostic();
-    if (!args.empty() && args[0] == "--export") {
-        if (const char* missing = MissingExportArgument(args); missing != nullptr) {
-            std::fprintf(stderr, "ravnlog: --export needs %s\n", missing);
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-        if (!IsExportFormat(args[1])) {
-            std::fprintf(stderr, "ravnlog: unknown export format %s (cabrillo or adif)\n", args[1].c_str());
-            return 2;
-        }
-        return RunWithoutScreen([](const std::vector<std::string>& a) { RunExportCommand(a[1], a[2]); }, args);
-    }
-    if (!args.empty() && args[0] == "--report") {
-        if (args.size() != 2) {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-        return RunWithoutScreen([](const std::vector<std::string>& a) { RunReportCommand(a[1]); }, args);
-    }
-    if (!args.empty() && args[0] == "--repair") {
-        if (args.size() != 2) {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-        return RunWithoutScreen([](const std::vector<std::string>& a) { RunRepairCommand(a[1]); }, args);
-    }
+    if (!args.empty())
+        for (const FirstOption& option : FirstOptions)
+            if (args[0] == option.word) return option.run(args);
     std::string rig = EnvironmentValue("RAVNLOG_RIG");
     std::string scp = EnvironmentValue("RAVNLOG_SCP");
     const bool scpNamed = std::find(args.begin(), args.end(), "--scp") != args.end();
     if (!TakeOption(args, "--rig", rig) || !TakeOption(args, "--scp", scp)) {
-        std::fputs(Usage, stderr);
+        PrintUsage(stderr);
         return 2;
     }
     // An empty name (a variable a script left unset) names no file; it is

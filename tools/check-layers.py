@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the files of src/ against the layer table of the README.
+"""Checks the files of src/ against the layer table of docs/developing.md.
 
 A folder of src/ may include its own files and those of the folders its row
 names under "may use". A header is implemented by the .cpp of its name; a
@@ -20,8 +20,8 @@ import subprocess
 import sys
 
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-readme = open(os.path.join(root, "README.md"), encoding="utf-8").read()
-layout = readme.split("\n## Layout", 1)[1].split("\n## ", 1)[0]
+page = open(os.path.join(root, "docs", "developing.md"), encoding="utf-8").read()
+layout = page.split("\n## Layout", 1)[1].split("\n## ", 1)[0]
 
 # | `src/log/` | what it owns | `platform/` |  (last column: what it may use)
 allowed = {}
@@ -31,7 +31,7 @@ for row in layout.splitlines():
         folder = cells[0].strip("`")[len("src/"):].rstrip("/")
         allowed[folder] = set(re.findall(r"`([a-z_]+)/`", cells[-1]))
 if not allowed:
-    sys.exit("check-layers: no layer table under '## Layout' in README.md")
+    sys.exit("check-layers: no layer table under '## Layout' in docs/developing.md")
 
 src = os.path.join(root, "src")
 problems = []
@@ -44,7 +44,7 @@ for folder, _, names in os.walk(src):
         path = os.path.relpath(os.path.join(folder, name), src)
         layer = os.path.dirname(path) or os.path.splitext(path)[0]
         if layer not in allowed:
-            problems.append(f"src/{path}: the folder {layer}/ has no row in the README's layer table")
+            problems.append(f"src/{path}: the folder {layer}/ has no row in the layer table of docs/developing.md")
             continue
         files.append(path)
         includes[path] = []
@@ -57,7 +57,7 @@ for folder, _, names in os.walk(src):
                 to = os.path.dirname(target)
                 where = f"src/{path}:{number}"
                 if to != layer and to not in allowed[layer]:
-                    problems.append(f"{where}: {layer}/ may not include {target} (the README lets it use "
+                    problems.append(f"{where}: {layer}/ may not include {target} (docs/developing.md lets it use "
                                     f"{', '.join(sorted(allowed[layer])) or 'nothing'})")
                 includes[path].append((target, where))
 

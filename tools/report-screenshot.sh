@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's picture of a contest report, docs/report.png: a generated
+# The picture of a contest report in docs/report.md, docs/report.png: a generated
 # 24-hour contest of 1500 entries (tests/e2e/report_log_prog), its report,
 # and the top of the page as headless Chromium shows it 1000 pixels wide.
 #   tools/report-screenshot.sh [BUILD]   (a tree built with make test)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 #include "console/console_utils.h"
 #include "console/log_window.h"
@@ -15,6 +16,7 @@
 #include "platform/pc_keys.h"
 #include "platform/state_resets.h"
 #include "scoring/known_calls.h"
+#include "scoring/near_calls.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ constexpr int PartialRows = 7;
 constexpr int PartialColumnStep = 14;
 constexpr int PanelCells = 4 * PartialRows; // four columns: 3, 17, 31, 45
 constexpr int KnownCallColour = 11; // light cyan, on the panel's blue
+constexpr int NearCallColour = 14;  // yellow: a call one edit from the text
 constexpr int PageLines = 6;
 
 void OpenBottomPanel() {
@@ -123,11 +126,73 @@ void WriteInCell(int cell, std::string_view call) {
     WriteText(call);
 }
 
+// The log's calls, heard and partners', the entry under the cursor left
+// out, indexed for the near calls at the first need in a field. While new
+// entries are typed the entries completed since are added; an old entry
+// under the cursor, which may be edited, has the index made anew.
+struct LogNearState {
+    NearIndex index;
+    bool current = false; // looked at since the field was opened
+    bool appendOnly = false; // made while a new entry was typed, entries 1..upTo - 1
+    int upTo = 1;
+};
+LogNearState LogNear;
+
+void AddEntryCalls(int j, std::vector<std::string_view>* calls) {
+    const QsoRecord& entry = LogEntry(j);
+    for (const ShortString<14>* call : {&entry.Call, &entry.Call2}) {
+        if (call->empty()) continue;
+        if (calls != nullptr) calls->push_back(call->view());
+        else AddToIndex(LogNear.index, call->view());
+    }
+}
+
+const NearIndex& LogNearIndex() {
+    if (LogNear.current) return LogNear.index;
+    const int stored = std::min(Log.NextIndex, MaxLogEntries + 2);
+    const bool typingNew = Log.CursorIndex >= Log.NextIndex;
+    if (typingNew && LogNear.appendOnly && LogNear.upTo <= stored) {
+        for (int j = LogNear.upTo; j < stored; ++j) AddEntryCalls(j, nullptr);
+    } else {
+        std::vector<std::string_view> calls;
+        for (int j = 1; j < stored; ++j)
+            if (j != Log.CursorIndex) AddEntryCalls(j, &calls);
+        IndexCalls(LogNear.index, calls);
+    }
+    LogNear.appendOnly = typingNew;
+    LogNear.upTo = stored;
+    LogNear.current = true;
+    return LogNear.index;
+}
+
+// The calls one edit from the text, the log's first, into the cells from
+// `cell` on, none of those already shown; nothing when the text is itself
+// a known or logged call.
+void ShowNearCalls(std::string_view text, std::span<std::string_view> shown, int cell) {
+    const NearIndex& logged = LogNearIndex();
+    const NearIndex& known = KnownNearIndex();
+    if (IndexHolds(logged, text) || IndexHolds(known, text)) return;
+    std::array<NearCall, MaxNearCalls> near;
+    int count = FindNearCalls(logged, text, near);
+    count += FindNearCalls(known, text, std::span(near).subspan(static_cast<std::size_t>(count)));
+    TextColor(NearCallColour);
+    for (int i = 0; i < count && cell < PanelCells; ++i) {
+        const std::string_view call = near[static_cast<std::size_t>(i)].view();
+        const std::span<std::string_view> before = shown.first(static_cast<std::size_t>(cell));
+        if (std::find(before.begin(), before.end(), call) != before.end()) continue;
+        shown[static_cast<std::size_t>(cell)] = call;
+        WriteInCell(cell++, call);
+    }
+    TextColor(15);
+}
+
 } // namespace
 
 void ForgetPartialCheck() {
     Partial.depth = 0;
     Partial.pairsGathered = false;
+    LogNear.current = false;
+    LogNear.appendOnly = false;
 }
 
 namespace {
@@ -135,7 +200,9 @@ namespace {
 } // namespace
 
 void PreparePartialCheck() {
-    ForgetPartialCheck();
+    Partial.depth = 0;
+    Partial.pairsGathered = false;
+    LogNear.current = false;
     if (Log.NextIndex > 1) GatherPairs();
 }
 
@@ -147,7 +214,8 @@ std::string PadTo14(std::string_view text) {
 
 // Log order, top to bottom and then left to right; the entry being edited
 // is left out. The cells the log leaves free show the known calls holding
-// the text (not those of the log), in a colour of their own.
+// the text (not those of the log), then the calls one edit from it, each in
+// a colour of their own.
 void PartialCheck(std::string_view text) {
     const int x = WhereX();
     const int y = WhereY();
@@ -158,14 +226,16 @@ void PartialCheck(std::string_view text) {
         calls[cell] = LogEntry(logged.matches[cell]).Call.view();
         WriteInCell(cell, calls[cell]);
     }
-    if (logged.count < PanelCells) {
-        std::array<std::string_view, PanelCells> known;
-        const int found = FindKnownCalls(text, std::span(calls.data(), logged.count), known.data(),
-                                         PanelCells - logged.count);
+    int used = logged.count;
+    if (used < PanelCells) {
+        const int found = FindKnownCalls(text, std::span(calls.data(), logged.count), calls.data() + used,
+                                         PanelCells - used);
         TextColor(KnownCallColour);
-        for (int i = 0; i < found; ++i) WriteInCell(logged.count + i, known[i]);
+        for (int i = 0; i < found; ++i) WriteInCell(used + i, calls[used + i]);
         TextColor(15);
+        used += found;
     }
+    if (used < PanelCells) ShowNearCalls(text, calls, used);
     MakeLogWindowCurrent();
     GotoXY(x, y);
 }

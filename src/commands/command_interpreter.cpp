@@ -13,15 +13,14 @@
 #include "console/edit_cursor.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
-#include "exports/adif.h"
-#include "exports/cabrillo.h"
+#include "exports/export_formats.h"
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
 #include "platform/state_resets.h"
+#include "scoreboard/charts.h"
 #include "scoring/call_checks.h"
-#include "scoring/charts.h"
 
 CommandState Commands;
 
@@ -39,11 +38,6 @@ void QsoChart(std::string_view text) {
     if (text.size() < 5) return;
     if (text[4] == 'H') ShowQsosPerHour();
     if (text[4] == 'M') ShowQsosPerBandMode();
-}
-
-void ExportAdif(std::string_view) {
-    WriteAdif();
-    ShowNote(19, "Conversion ready -> " + Files.ContestName + ".ADI !");
 }
 
 void ToggleFixSp(std::string_view) {
@@ -161,11 +155,6 @@ void ListProvinces(std::string_view) {
     SetEditCursor();
 }
 
-void PrintLog(std::string_view) {
-    PrintLogDialog();
-    ShowNote(20, "CABRILLO LOG OK -> " + Files.ContestName + ".CBR !");
-}
-
 void FreeMemory(std::string_view) {
     UseArea(MemoryLine);
     TextBackground(6);
@@ -196,7 +185,6 @@ struct CommandWord {
 
 const CommandWord CommandWords[] = {
     {"QSO/", true, FieldAfter::Emptied, QsoChart},
-    {"ADIF", false, FieldAfter::Emptied, ExportAdif},
     {"FIXSP", false, FieldAfter::Reset, ToggleFixSp},
     {"QUIT", false, FieldAfter::ResetWhileFixSp, Quit},
     {"TIME", false, FieldAfter::ResetWhileFixSp, SetTime},
@@ -205,9 +193,24 @@ const CommandWord CommandWords[] = {
     {"MULTSP", false, FieldAfter::ResetWhileFixSp, ListHomeMults},
     {"HELP", false, FieldAfter::ResetWhileFixSp, Help},
     {"LIST", false, FieldAfter::ResetWhileFixSp, ListProvinces},
-    {"PRINTLOG", false, FieldAfter::ResetWhileFixSp, PrintLog},
     {"MEM", false, FieldAfter::ResetWhileFixSp, FreeMemory},
 };
+
+// The exports' command words stand in their table (exports/export_formats.h):
+// each writes its file for the operator and shows its note. None begins
+// with QSO/ or is a word above, so that trying them after the table keeps
+// the words' order.
+CommandResult RunExportWord(std::string_view text) {
+    for (const ExportFormat& format : ExportFormats()) {
+        const ExportCommandWord& command = format.Command;
+        if (text != command.Word) continue;
+        const CommandResult result = ResultFor(command.KeepsSpPreset ? FieldAfter::ResetWhileFixSp : FieldAfter::Emptied);
+        format.Write(ExportFor::Operator);
+        ShowNote(command.NoteRow, std::string(command.Note) + Files.ContestName + std::string(format.Extension) + " !");
+        return result;
+    }
+    return CommandResult::NoCommand;
+}
 
 } // namespace
 
@@ -219,7 +222,7 @@ CommandResult InterpretCommand(std::string_view text) {
         command.run(text);
         return result;
     }
-    return CommandResult::NoCommand;
+    return RunExportWord(text);
 }
 
 void SelectArea(int background, int foreground, const ScreenArea& area, bool clear) {

@@ -44,7 +44,7 @@ const char* const HelpText[32] = {
     "Always newest version at:              man ravnlog", // 31
 };
 
-const char* const KnownCallsHelp = "Partial check: logged calls white, MASTER.SCP calls light cyan";
+const char* const KnownCallsHelp = "Partial check: logged white, MASTER.SCP light cyan, near calls yellow";
 
 namespace {
 

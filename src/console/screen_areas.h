@@ -22,6 +22,9 @@ constexpr ScreenArea BottomPanel{1, 19, 61, 25};
 constexpr ScreenArea CommandListArea{1, 19, 60, 25};
 // The warnings of the entry loop, in the band/mode panel, which clears them.
 constexpr ScreenArea WarningLine{20, 22, 45, 22};
+// A refusal at start-up, in the band/mode panel's bottom row beside the band
+// label, which the panel's next redraw clears.
+constexpr ScreenArea StartNoticeLine{5, 25, 60, 25};
 // The free log capacity of the MEM command, in the bottom row.
 constexpr ScreenArea MemoryLine{3, 25, 38, 25};
 // Above the log's frame: the program's title, the contest and the station.

@@ -9,8 +9,8 @@
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "platform/pc_keys.h"
+#include "scoreboard/statistics_panel.h"
 #include "scoring/call_checks.h"
-#include "scoring/statistics.h"
 
 namespace {
 

@@ -17,8 +17,9 @@
 #include "log/log_file.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
+#include "scoreboard/entry_marks.h"
+#include "scoreboard/statistics_panel.h"
 #include "scoring/call_checks.h"
-#include "scoring/statistics.h"
 
 namespace {
 
@@ -170,10 +171,12 @@ Step CompleteEntry() {
     const bool isNew = OnNewEntry();
     WriteAt(EntryLine::Mode, Entry().Mode.view());
     GotoXY(EntryLine::Mult.column, Row());
-    if (isNew)
-        ScoreNewEntry(Log.CursorIndex);
-    else
+    if (isNew) {
+        if (ScoreNewEntry(Log.CursorIndex)) ShowNewMult(Entry());
+    } else {
         RescoreAfterEdit(Log.CursorIndex);
+        ShowRescoredEntry(Entry());
+    }
     WritePoints();
     WriteLn(); // on the last row the window moves up one row
     SaveEntry(Log.CursorIndex);

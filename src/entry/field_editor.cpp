@@ -20,7 +20,6 @@
 #include "platform/pc_keys.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
-#include "scoring/statistics.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "commands/command_interpreter.h"
 #include "commands/quit.h"
 #include "commands/setup_form.h"
+#include "console/console_utils.h"
 #include "console/edit_line.h"
 #include "console/file_chooser.h"
 #include "console/edit_cursor.h"
@@ -17,12 +18,16 @@
 #include "console/screen_areas.h"
 #include "entry/field_editor.h"
 #include "exports/cabrillo.h"
+#include "exports/export_formats.h"
 #include "log/contest_files.h"
 #include "log/log_file.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/data_files.h"
 #include "platform/dos.h"
+#include "platform/state_resets.h"
+#include "scoreboard/band_mode_panel.h"
+#include "scoreboard/statistics_panel.h"
 #include "scoring/call_checks.h"
 #include "scoring/known_calls.h"
 #include "scoring/prefix_table.h"
@@ -77,22 +82,64 @@ void WarnOfUnloadedRecords() {
     ShowLogWarning(" log full (+" + std::to_string(unloaded) + " on disk)");
 }
 
-// The folder's MASTER.SCP wins over one named by --scp or RAVNLOG_SCP (read
-// before the screen was taken); a damaged one is named and left out, and
-// the logging goes on without it.
+// The folder's MASTER.SCP, read once: before the screen when a file is
+// named by --scp or RAVNLOG_SCP (which stands in for a damaged one), else at
+// start-up. A damaged one is left out, and its refusal kept for the screen.
+struct FolderKnownCalls {
+    bool read = false;
+    std::string refusal;
+};
+FolderKnownCalls FolderCalls;
+
+void ForgetFolderKnownCalls() { FolderCalls = FolderKnownCalls{}; }
+[[maybe_unused]] const bool FolderCallsResetRegistered = RegisterStateReset(ForgetFolderKnownCalls);
+
+// True when the folder's file is taken.
+bool TakeFolderKnownCalls() {
+    FolderCalls.read = true;
+    if (!DosFileExists(KnownCallsFileName)) return false;
+    const std::string name = DosDiskName(KnownCallsFileName);
+    const std::string problem = ReadKnownCalls(name);
+    if (problem.empty()) return true;
+    FolderCalls.refusal = name + " " + problem + "; not used";
+    return false;
+}
+
+// The start-up lines: the logging goes on without a damaged database.
 void LoadKnownCallsAtStart() {
-    if (DosFileExists(KnownCallsFileName)) {
-        const std::string name = DosDiskName(KnownCallsFileName);
-        if (const std::string problem = ReadKnownCalls(name); !problem.empty()) {
-            WriteText(name + " " + problem + "; not used");
-            WriteLn();
-            return;
-        }
+    if (!FolderCalls.read) TakeFolderKnownCalls();
+    if (!FolderCalls.refusal.empty()) {
+        WriteText(FolderCalls.refusal);
+        WriteLn();
     }
     if (KnownCalls.Loaded) {
         WriteText(KnownCallsSummary());
         WriteLn();
     }
+}
+
+// The main screen and the setup form cover the start-up lines: a refusal
+// stays in the bottom panel, whose next redraw clears it.
+void ShowKnownCallsRefusal() {
+    if (FolderCalls.refusal.empty()) return;
+    UseArea(StartNoticeLine);
+    TextBackground(5);
+    TextColor(15);
+    ClrScr();
+    // One character short of the window's width, so that it never scrolls.
+    WriteText(std::string_view(FolderCalls.refusal).substr(0, StartNoticeLine.x2 - StartNoticeLine.x1));
+    MakeLogWindowCurrent();
+}
+
+// A journal of the .LOG that the start did not play is named on the
+// start-up lines, and the start waits until it has been read.
+void ShowJournalNote() {
+    if (Files.JournalNote.empty()) return;
+    WriteText(Files.JournalNote);
+    WriteLn();
+    WriteText("Press a key to go on.");
+    ReadKeyCode();
+    WriteLn();
 }
 
 } // namespace
@@ -119,14 +166,16 @@ void RunProgram(const std::vector<std::string>& args) {
         WriteText("No " + std::string(PrefixFileName) + " in this folder; using " + prefixFile);
         WriteLn();
     }
-    LoadPrefixTable(prefixFile);
+    ShowPrefixTableLoad(LoadPrefixTable(prefixFile));
     Log.CursorIndex = 1;
     Log.NextIndex = 1;
     LogView.LogRow = 1;
     Log.CurrentBand = 4;
     Log.CurrentMode = 1;
-    SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]));
+    SettleContest(args.empty() ? ChooseContestName() : NamedContest(args[0]), WrittenFileExtensions());
+    ShowJournalNote();
     if (!DosFileExists(Files.ParFileName)) RunSetupForm();
+    KeepEditJournal(); // once the contest is there: a start given up writes nothing
     DrawMainScreen();
     if (DosFileExists(Files.ParFileName)) {
         ReadStationParams();
@@ -138,17 +187,34 @@ void RunProgram(const std::vector<std::string>& args) {
     }
     DrawTitleArea();
     if (NewContest) InterpretCommand("HELP");
-    CheckDupeCall("SP"); // only to draw the empty band/mode panel
+    DrawBandModePanel();
     ShowStatistics(Log.NextIndex - 1);
     WarnOfUnloadedRecords();
+    ShowKnownCallsRefusal();
     if (NewContest) SetPcClock();
     InstallTickHandler();
     SetTerminationHandler(SaveAndQuit);
     RunEntryLoop();
 }
 
+void ShowPrefixTableLoad(const PrefixTableLoad& load) {
+    for (const std::string& heading : load.Headings) {
+        WriteText(heading);
+        WriteLn();
+    }
+    WriteNum(load.Installed);
+    if (load.Dropped > 0) {
+        WriteText(" prefixes installed, ");
+        WriteNum(load.Dropped);
+        WriteText(" dropped (table full).");
+    } else {
+        WriteText(" prefixes installed.");
+    }
+    WriteLn();
+}
+
 std::string UseKnownCallsFile(const std::string& path) {
-    if (path.empty() || DosFileExists(KnownCallsFileName)) return {};
+    if (path.empty() || TakeFolderKnownCalls()) return {};
     return ReadKnownCalls(path);
 }
 

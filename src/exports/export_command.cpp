@@ -1,11 +1,10 @@
-// `ravnlog --export cabrillo|adif CONTEST`: the stored log written as a
-// Cabrillo entry or an ADIF file without opening the screen, for scripts.
+// `ravnlog --export FORMAT CONTEST`: the stored log written in one of the
+// formats of the exports' table without opening the screen, for scripts.
 #include "exports/export_command.h"
 
 #include <cstdio>
 
-#include "exports/adif.h"
-#include "exports/cabrillo.h"
+#include "exports/export_formats.h"
 #include "log/contest_files.h"
 #include "log/log_file.h"
 #include "log/log_table.h"
@@ -15,6 +14,7 @@
 #include "scoring/statistics.h"
 
 void ReadStoredContest() {
+    SayJournalNote();
     ClearScoring();
     AllocateLog();
     ReadStationParams();
@@ -22,9 +22,8 @@ void ReadStoredContest() {
         LoadLog();
         CountLog();
     }
-    // Drawing the panel (into video memory nobody shows) sets the totals
-    // exactly as the claimed score on the screen would have them.
-    ShowStatistics(Log.NextIndex - 1);
+    // The totals as the statistics panel would show them, nothing drawn.
+    RecountTotals();
 }
 
 void WarnOfUnloadedEntries(const char* missingFrom) {
@@ -34,19 +33,12 @@ void WarnOfUnloadedEntries(const char* missingFrom) {
                  missingFrom);
 }
 
-void RunExportCommand(const std::string& kind, const std::string& contest) {
-    SettleContest(NamedContest(contest));
+void RunExportCommand(const std::string& word, const std::string& contest) {
+    const ExportFormat& format = *FindExportFormat(word);
+    SettleContest(NamedContest(contest), WrittenFileExtensions());
     ReadStoredContest();
-
-    std::string written;
-    if (kind == "cabrillo") {
-        ResetCabrilloAnswers();
-        WriteCabrillo("");
-        written = Files.ContestName + ".CBR";
-    } else {
-        WriteAdif();
-        written = Files.ContestName + ".ADI";
-    }
+    format.Write(ExportFor::Script);
+    const std::string written = Files.ContestName + std::string(format.Extension);
     std::fputs((written + "\n").c_str(), stdout);
     std::fflush(stdout);
     WarnOfUnloadedEntries("exported");

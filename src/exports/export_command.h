@@ -1,12 +1,13 @@
-// `ravnlog --export cabrillo|adif CONTEST`: an export without the screen.
+// `ravnlog --export FORMAT CONTEST`: an export without the screen.
 #pragma once
 
 #include <string>
 
 // Reads CONTEST.PAR and CONTEST.LOG, computes the score as the statistics
-// panel would, writes CONTEST.CBR (empty dialog answers) or CONTEST.ADI,
-// prints the file's name and ends with exit code 0 through DosExit.
-[[noreturn]] void RunExportCommand(const std::string& kind, const std::string& contest);
+// panel would, writes the file of the export whose word is `word` (one of
+// the table's: the command line is checked first) for a script, prints the
+// file's name and ends with exit code 0 through DosExit.
+[[noreturn]] void RunExportCommand(const std::string& word, const std::string& contest);
 
 // The settled contest read by the road of start-up: counters cleared, slots
 // numbered, the parameters read, the stored entries counted in, and the

@@ -1,6 +1,6 @@
-// The rate and multiplier charts. Every bar, mark and hour count carries its
-// numbers in a title element, which a browser shows on hover; the page has
-// the same numbers in its tables.
+// The rate and multiplier charts of the contest's period. Every bar, mark
+// and hour count carries its numbers in a title element, which a browser
+// shows on hover; the page has the same numbers in its tables.
 #include "exports/report_charts.h"
 
 #include <algorithm>
@@ -144,17 +144,21 @@ void BestHour(std::string& svg, const ReportFigures& f, const TimeScale& s) {
            std::to_string(f.bestEntries) + title + "</text>";
 }
 
+// Only when every hour has room for its number (the table has them all);
+// an hour cut by the axis's end has its number over the part shown.
 void HourCounts(std::string& svg, const ReportFigures& f, const TimeScale& s) {
+    if (LabelHours(s) != 1) return;
     svg += "<g class=\"label\" text-anchor=\"middle\"><text x=\"" + N(PlotLeft - 6) +
            "\" y=\"45\" text-anchor=\"end\">/h</text>";
-    // Only when every hour has room for its number; the table has them all.
-    if (LabelHours(s) == 1)
-        for (const ReportHour& hour : f.hours) {
-            const double x = s.X(hour.start + 30);
-            if (x < PlotLeft || x > PlotRight) continue;
-            svg += "<text x=\"" + N(x) + "\" y=\"45\">" + std::to_string(hour.entries) +
-                   Title(SpanText(hour.start, 60) + " UTC: " + Plural(hour.entries, "entry", "entries")) + "</text>";
-        }
+    const long end = s.start + s.minutes;
+    for (const ReportHour& hour : f.hours) {
+        const long from = std::max(hour.start, s.start), to = std::min(hour.start + 60, end);
+        if (from >= to) continue;
+        svg += "<text x=\"" + N(s.X((from + to) / 2)) + "\" y=\"45\">" + std::to_string(hour.entries) +
+               Title(DateText(hour.start) + " " + SpanText(hour.start, 60) + " UTC: " +
+                     Plural(hour.entries, "entry", "entries")) +
+               "</text>";
+    }
     svg += "</g>";
 }
 
@@ -174,7 +178,7 @@ void Bars(std::string& svg, const ReportFigures& f, const TimeScale& s, const Ch
         if (bin.entries == 0) continue;
         const long from = f.binStart + static_cast<long>(i) * f.binMinutes;
         const double x = s.X(from) + (binWidth - barWidth) / 2;
-        const std::string span = SpanText(from, f.binMinutes) + " UTC";
+        const std::string span = DateText(from) + " " + SpanText(from, f.binMinutes) + " UTC";
         // A group per bar, its place and time said once; a full log may
         // have every band in every bar.
         svg += "<g transform=\"translate(" + N(x) + ")\">" +
@@ -202,9 +206,12 @@ void Bars(std::string& svg, const ReportFigures& f, const TimeScale& s, const Ch
     svg += "</g>" + marks;
 }
 
-std::string SvgStart(int height, const std::string& label) {
+// The chart's name and what it shows for a screen reader, which reads the
+// numbers in the page's tables: the titles inside are a mouse's.
+std::string SvgStart(int height, const char* id, const std::string& name, const std::string& description) {
     return "<svg viewBox=\"0 0 " + std::to_string(ChartWidth) + " " + std::to_string(height) +
-           "\" role=\"img\" aria-label=\"" + label + "\">";
+           "\" role=\"img\" aria-labelledby=\"" + id + "-title " + id + "-desc\"><title id=\"" + id + "-title\">" +
+           name + "</title><desc id=\"" + id + "-desc\">" + description + "</desc>";
 }
 
 } // namespace
@@ -214,7 +221,12 @@ std::string RateChart(const ReportFigures& f) {
     long largest = 0;
     for (const ReportBin& bin : f.bins) largest = std::max<long>(largest, bin.entries);
     const ChartAxis axis = AxisFor(largest);
-    std::string svg = SvgStart(RateHeight, "Entries per " + std::to_string(f.binMinutes) + " minutes by band");
+    const std::string bin = std::to_string(f.binMinutes) + " minutes";
+    std::string svg = SvgStart(RateHeight, "rate", "Entries per " + bin + " by band",
+                               "Bars of the entries of every " + bin + " from " + TimeText(f.binStart) + " to " +
+                                   TimeText(s.start + s.minutes) + ", stacked by band, at most " +
+                                   std::to_string(largest) + "; the table of the entries per " + bin +
+                                   " under the chart holds every bar's numbers.");
     Legend(svg, f);
     BestHour(svg, f, s);
     ValueAxis(svg, axis, RatePlotTop, RatePlotBottom);
@@ -226,20 +238,22 @@ std::string RateChart(const ReportFigures& f) {
 
 std::string MultChart(const ReportFigures& f) {
     const TimeScale s = ScaleOf(f);
-    const long total = f.steps.empty() ? 0 : f.steps.back().mults;
+    const long total = f.steps.empty() ? f.multsBefore : f.steps.back().mults;
     const ChartAxis axis = AxisFor(total);
     const auto y = [&](long mults) {
         return MultPlotBottom - static_cast<double>(mults) * (MultPlotBottom - MultPlotTop) / axis.top;
     };
-    std::string svg = SvgStart(MultHeight, "Multipliers counted over time");
+    const std::string summary = Plural(total, "multiplier", "multipliers") + " by " + TimeText(f.periodLast);
+    std::string svg = SvgStart(MultHeight, "mults", "Multipliers counted over time",
+                               "A line rising at each multiplier counted, to " + summary +
+                                   "; the hour table holds the multipliers counted by the end of each hour.");
     ValueAxis(svg, axis, MultPlotTop, MultPlotBottom);
     TimeAxis(svg, s, MultPlotTop, MultPlotBottom);
-    std::string path = "M" + N(s.X(f.first)) + "," + N(y(0));
+    std::string path = "M" + N(s.X(f.periodFirst)) + "," + N(y(f.multsBefore));
     for (const ReportStep& step : f.steps) path += "H" + N(s.X(step.at)) + "V" + N(y(step.mults));
-    path += "H" + N(s.X(f.last + 1));
-    svg += "<path class=\"steps\" d=\"" + path + "\">" +
-           Title(Plural(total, "multiplier", "multipliers") + " by " + TimeText(f.last)) + "</path>";
-    svg += "<text class=\"label\" x=\"" + N(std::min(s.X(f.last + 1) + 4, PlotRight - 20.0)) + "\" y=\"" +
+    path += "H" + N(s.X(f.periodLast + 1));
+    svg += "<path class=\"steps\" d=\"" + path + "\">" + Title(summary) + "</path>";
+    svg += "<text class=\"label\" x=\"" + N(std::min(s.X(f.periodLast + 1) + 4, PlotRight - 20.0)) + "\" y=\"" +
            N(y(total) - 4) + "\">" + std::to_string(total) + "</text>";
     return svg + "</svg>";
 }

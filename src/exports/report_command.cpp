@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "exports/check_command.h"
 #include "exports/export_command.h"
+#include "exports/export_formats.h"
 #include "exports/report_page.h"
 #include "log/contest_files.h"
 #include "log/qso_record.h"
@@ -19,21 +21,23 @@ namespace {
 void LoadAnyPrefixList() {
     const std::string list = DosFileExists(PrefixFileName) ? PrefixFileName : InstalledDataFile(PrefixFileName);
     if (list.empty()) return;
-    // Its count goes to video memory, which nobody sees here.
+    // Its start-up lines are of no use to a report.
     LoadPrefixTable(list);
 }
 
 } // namespace
 
-void RunReportCommand(const std::string& contest) {
+void RunReportCommand(const std::string& contest, const std::string& knownCallsPath) {
     // A report only reads the log: one open in the logger right now is
     // fine, read as it stands on disk.
-    SettleContestForReading(NamedContest(contest));
+    SettleContestForReading(NamedContest(contest), WrittenFileExtensions());
     ReadStoredContest();
     LoadAnyPrefixList();
+    LoadKnownCallsForCheck(knownCallsPath);
 
-    const std::string name = Files.ContestName + ".HTM";
-    DosReplaceFile(name, ReportPage(ComputeReportFigures()), "WriteReport");
+    const std::string name = Files.ContestName + std::string(ReportExtension);
+    const ReportFigures figures = ComputeReportFigures();
+    DosReplaceFile(name, ReportPage(figures, CheckLoadedLog()), "WriteReport");
     std::fputs((name + "\n").c_str(), stdout);
     std::fflush(stdout);
     WarnOfUnloadedEntries("in the report");

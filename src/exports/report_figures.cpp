@@ -11,6 +11,7 @@
 
 #include "exports/cabrillo.h"
 #include "log/log_table.h"
+#include "log/station_params.h"
 #include "scoring/call_checks.h"
 #include "scoring/prefix_table.h"
 #include "scoring/statistics.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr long MinutesPerDay = 24 * 60;
 constexpr int BestWindow = 60;
 constexpr long MinRateBins = 6;
+constexpr int CountedSlots = 16; // the band's multiplier places that count
 
 bool ValidBand(int band) { return band >= 1 && band <= BandCount; }
 
@@ -69,17 +71,37 @@ std::vector<std::string> CountedGains(int entries) {
     for (int k = 1; k <= entries; ++k) {
         const QsoRecord& entry = LogEntry(k);
         const int band = BandIndexOf(entry.Band.view());
-        const int before = ValidBand(band) ? CountedMults(band) : 0;
+        const int before = ValidBand(band) ? CountedMults(Scoring, band) : 0;
         CountEntry(k);
-        if (ValidBand(band) && CountedMults(band) > before) {
+        if (ValidBand(band) && CountedMults(Scoring, band) > before) {
             // A multiplier of blanks counts as any other.
             const std::string name = Trimmed(IsHomeCall(entry.Call.view()) ? entry.Ctrl.view() : entry.Mult.view());
             gains[k] = name.empty() ? "(blank)" : name;
         }
     }
-    // The panel's recount, as ShowStatistics left it.
-    for (int band = 1; band <= BandCount; ++band) Scoring.BandMultCount[band] = CountedMults(band);
+    // The panel's recount, as RecountTotals left it.
+    for (int band = 1; band <= BandCount; ++band) Scoring.BandMultCount[band] = CountedMults(Scoring, band);
     return gains;
+}
+
+// Every province logged on a band, and whether it holds one of the band's
+// places that count: a province logged after they were full took the last
+// one from another, which counts no more.
+void MarkProvinces(ReportFigures& f) {
+    const int entries = Log.NextIndex - 1;
+    for (int k = 1; k <= entries; ++k) {
+        const QsoRecord& entry = LogEntry(k);
+        const int band = BandIndexOf(entry.Band.view());
+        if (!ValidBand(band) || !IsHomeCall(entry.Call.view()) || !IsProvinceLetter(entry.Ctrl.view())) continue;
+        for (int p = 1; p <= ProvinceCount; ++p)
+            if (entry.Ctrl.view() == ProvinceTable[p].letter) f.provinces[band][p] = ProvinceMark::NotCounted;
+    }
+    for (int band = 1; band <= BandCount; ++band)
+        for (int p = 1; p <= ProvinceCount; ++p)
+            for (int slot = 1; slot <= CountedSlots; ++slot)
+                if (f.provinces[band][p] != ProvinceMark::NotLogged &&
+                    Scoring.WorkedMults[band][slot].view() == ProvinceTable[p].letter)
+                    f.provinces[band][p] = ProvinceMark::Counted;
 }
 
 void CountTotals(ReportFigures& f) {
@@ -92,16 +114,21 @@ void CountTotals(ReportFigures& f) {
         f.bandEntries[band] = Scoring.BandQsoCount[band];
         f.bandMults[band] = Scoring.BandMultCount[band];
         f.bandPoints[band] = Scoring.BandPoints[band];
-        for (int p = 1; p <= ProvinceCount; ++p) f.provinceWorked[band][p] = IsWorkedOnBand(ProvinceTable[p].letter, band);
     }
-    std::unordered_set<std::string> heard;
+    f.workTicks = StationParams.WorkTicks;
+    MarkProvinces(f);
+    std::unordered_set<std::string> heard, heardOnBandAndMode;
     for (int k = 1; k <= f.entries; ++k) {
         const QsoRecord& entry = LogEntry(k);
         const int band = std::max(BandIndexOf(entry.Band.view()), 0);
         const int mode = std::max(ModeIndexOf(entry.Mode.view()), 0);
         ++f.split[band][mode];
         f.splitPoints[band][mode] += entry.Points;
-        if (!heard.insert(DupeKey(entry.Call.view())).second) ++f.duplicates;
+        const std::string key = DupeKey(entry.Call.view());
+        if (!heardOnBandAndMode.insert(key + '\n' + entry.Band.str() + '\n' + entry.Mode.str()).second)
+            ++f.repeats;
+        else if (!heard.insert(key).second)
+            ++f.heardElsewhere;
     }
 }
 
@@ -137,36 +164,61 @@ void SortIntoTime(ReportFigures& f, const std::vector<std::string>& gains) {
     std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
     f.first = timed.front().at;
     f.last = timed.back().at;
+    std::vector<long> all;
+    all.reserve(timed.size());
+    for (const Timed& t : timed) all.push_back(t.at);
+    f.period = FindContestPeriod(all);
+    const auto inPeriod = [&](long at) { return at >= f.period.from && at < f.period.to; };
+    for (const Timed& t : timed)
+        if (inPeriod(t.at)) {
+            f.periodLast = t.at;
+            if (f.periodFirst == NoMinute) f.periodFirst = t.at;
+        }
 
-    const long span = f.last - f.first / 10 * 10 + 1;
+    const long span = f.periodLast - f.periodFirst / 10 * 10 + 1;
     const long bins10 = (span + 9) / 10;
     f.binMinutes = static_cast<int>(10 * ((bins10 + MaxRateBins - 1) / MaxRateBins));
-    f.binStart = f.first / f.binMinutes * f.binMinutes;
+    f.binStart = f.periodFirst / f.binMinutes * f.binMinutes;
     // An hour at least, so that a short log keeps slim bars.
-    const long bins = std::max<long>((f.last - f.binStart) / f.binMinutes + 1, MinRateBins);
+    const long bins = std::max<long>((f.periodLast - f.binStart) / f.binMinutes + 1, MinRateBins);
     f.bins.resize(static_cast<std::size_t>(bins));
+    // Every clock hour of the period, those without entries too.
+    for (long hour = f.periodFirst / 60 * 60; hour <= f.periodLast; hour += 60) f.hours.push_back({hour, 0, 0, 0});
 
     std::vector<long> times;
     times.reserve(timed.size());
     long mults = 0;
     for (const Timed& t : timed) {
-        const QsoRecord& entry = LogEntry(t.index);
         const std::string& gain = gains[t.index];
+        if (!gain.empty()) ++mults;
+        if (!inPeriod(t.at)) {
+            ++f.outside;
+            if (t.at < f.period.from) f.multsBefore = mults;
+            continue;
+        }
+        const QsoRecord& entry = LogEntry(t.index);
         ReportBin& bin = f.bins[static_cast<std::size_t>((t.at - f.binStart) / f.binMinutes)];
         ++bin.byBand[std::max(BandIndexOf(entry.Band.view()), 0)];
         ++bin.entries;
-        const long hour = t.at / 60 * 60;
-        if (f.hours.empty() || f.hours.back().start != hour) f.hours.push_back({hour, 0, 0, mults});
-        ++f.hours.back().entries;
+        ReportHour& hour = f.hours[static_cast<std::size_t>((t.at - f.hours.front().start) / 60)];
+        ++hour.entries;
         if (!gain.empty()) {
             bin.newMults.push_back(gain);
-            f.steps.push_back({t.at, ++mults});
-            ++f.hours.back().newMults;
-            f.hours.back().multsAfter = mults;
+            f.steps.push_back({t.at, mults});
+            ++hour.newMults;
         }
         if (!times.empty() && t.at - times.back() >= BreakMinutes) f.breaks.push_back({times.back(), t.at});
         times.push_back(t.at);
     }
+    // The multipliers counted at the end of each hour.
+    long counted = f.multsBefore;
+    std::size_t step = 0;
+    for (ReportHour& hour : f.hours) {
+        while (step < f.steps.size() && f.steps[step].at < hour.start + 60) counted = f.steps[step++].mults;
+        hour.multsAfter = counted;
+    }
+    f.onAirMinutes = f.periodLast - f.periodFirst;
+    for (const ReportBreak& b : f.breaks) f.onAirMinutes -= b.to - b.from;
     FindBestHour(f, times);
 }
 
@@ -176,18 +228,19 @@ void CountBusiestMults(ReportFigures& f) {
         int entries = 0;
         unsigned bands = 0;
     };
-    std::map<std::string, Tally> tallies;
+    // A province and a prefix list's name of the same letter (G) are two.
+    std::map<std::pair<std::string, bool>, Tally> tallies;
     for (int k = 1; k <= f.entries; ++k) {
         const QsoRecord& entry = LogEntry(k);
         const std::string mult = MultOfEntry(entry);
         if (mult.empty()) continue;
-        Tally& tally = tallies[mult];
+        Tally& tally = tallies[{mult, IsHomeCall(entry.Call.view())}];
         ++tally.entries;
         const int band = BandIndexOf(entry.Band.view());
         if (ValidBand(band)) tally.bands |= 1U << band;
     }
-    for (const auto& [name, tally] : tallies)
-        f.topMults.push_back({name, tally.entries, std::popcount(tally.bands)});
+    for (const auto& [key, tally] : tallies)
+        f.topMults.push_back({key.first, key.second, tally.entries, std::popcount(tally.bands)});
     // Most entries first; equal counts in the order of their names.
     std::stable_sort(f.topMults.begin(), f.topMults.end(),
                      [](const ReportMult& a, const ReportMult& b) { return a.entries > b.entries; });
@@ -195,6 +248,30 @@ void CountBusiestMults(ReportFigures& f) {
 }
 
 } // namespace
+
+ContestPeriod FindContestPeriod(std::vector<long> minutes) {
+    if (minutes.empty()) return {NoMinute, NoMinute};
+    std::sort(minutes.begin(), minutes.end());
+    std::vector<std::size_t> starts{0}; // spell s is minutes[starts[s] .. starts[s + 1])
+    for (std::size_t i = 1; i < minutes.size(); ++i)
+        if (minutes[i] - minutes[i - 1] > SpellGapMinutes) starts.push_back(i);
+    starts.push_back(minutes.size());
+    const auto size = [&](std::size_t s) { return starts[s + 1] - starts[s]; };
+    std::size_t first = 0;
+    for (std::size_t s = 1; s + 1 < starts.size(); ++s)
+        if (size(s) > size(first)) first = s;
+    std::size_t last = first;
+    const std::size_t few = minutes.size() / SpellShareDivisor;
+    for (bool grown = true; grown;) {
+        grown = false;
+        const auto fits = [&](std::size_t from, std::size_t to) {
+            return minutes[starts[to + 1] - 1] - minutes[starts[from]] <= LongestPeriodMinutes;
+        };
+        if (first > 0 && size(first - 1) > few && fits(first - 1, last)) grown = (--first, true);
+        if (last + 2 < starts.size() && size(last + 1) > few && fits(first, last + 1)) grown = (++last, true);
+    }
+    return {minutes[starts[first]] / 60 * 60, minutes[starts[last + 1] - 1] / 60 * 60 + 60};
+}
 
 long LogMinute(std::string_view ddmmyy, std::string_view hhmm) {
     if (ddmmyy.size() != 6 || hhmm.size() != 4) return NoMinute;

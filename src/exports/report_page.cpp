@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "exports/report_charts.h"
+#include "exports/report_check.h"
 #include "exports/report_text.h"
 #include "log/contest_files.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
+#include "scoring/statistics.h"
 
 namespace {
 
@@ -26,16 +28,19 @@ constexpr const char* Style =
     ".score{display:flex;flex-wrap:wrap;gap:8px;margin:10px 0}"
     ".score div{border:1px solid #888;border-radius:4px;padding:2px 10px;text-align:center;min-width:80px}"
     ".score b{display:block;font-size:1.4em}"
-    ".chart{overflow-x:auto}.chart svg{display:block;width:100%;min-width:600px;height:auto}"
+    ".chart svg{display:block;width:100%;height:auto}"
+    "h3{font-size:1em;margin:.8em 0 .2em}details{margin:.3em 0}summary{cursor:pointer}"
     "svg .grid line{stroke:#d0d0d0}svg .label{font-size:11px;fill:#333}svg .best{fill:#e6e6e6}"
     "svg .mark{fill:#000}svg .steps{fill:none;stroke:#000;stroke-width:2}"
-    ".cols{display:flex;flex-wrap:wrap;gap:8px 32px;align-items:flex-start}.wide{overflow-x:auto}"
+    ".cols{display:flex;flex-wrap:wrap;gap:8px 32px;align-items:flex-start}.cols>section{min-width:0;max-width:100%}"
+    ".wide{overflow-x:auto;max-width:100%}"
     "table{border-collapse:collapse;font-variant-numeric:tabular-nums;margin:4px 0}"
     "th,td{padding:1px 8px;border-bottom:1px solid #ddd;text-align:right}"
     "th:first-child,td:first-child{text-align:left}tr.sum td,tr.sum th{border-top:2px solid #888;font-weight:700}"
     ".provinces td{text-align:center;padding:1px 5px;color:#767676}"
-    ".provinces td.w{background:#009e73;color:#fff;font-weight:700}"
-    "th{white-space:nowrap}"
+    ".provinces td.w{background:#00704f;color:#fff;font-weight:700}"
+    ".provinces td.n{background:#fff;color:#00583e;font-weight:700;outline:2px dashed #00704f;outline-offset:-3px}"
+    "th{white-space:nowrap}.findings td,.findings th{text-align:left}"
     "@media (max-width:600px){body{font-size:13px}th,td{padding:1px 4px}.provinces td{padding:1px 2px}}"
     "@media print{body{font-size:9.5pt}main{max-width:none;padding:0}section{break-inside:avoid}}"
     "@page{size:A4;margin:12mm}";
@@ -47,7 +52,7 @@ constexpr std::size_t MaxBreakRows = 30;
 std::string Cell(const std::string& text) { return "<td>" + text + "</td>"; }
 std::string Num(long value) { return Cell(std::to_string(value)); }
 
-std::string Fact(const char* name, const std::string& value, const char* id) {
+std::string Fact(const std::string& name, const std::string& value, const char* id) {
     return std::string("<div><dt>") + name + "</dt><dd id=\"" + id + "\">" + value + "</dd></div>";
 }
 
@@ -55,24 +60,74 @@ std::string Figure(const char* name, long value, const char* id) {
     return std::string("<div>") + name + "<b id=\"" + id + "\">" + std::to_string(value) + "</b></div>";
 }
 
+std::string Duration(long minutes) {
+    const std::string rest = std::to_string(minutes % 60) + " min";
+    return minutes >= 60 ? std::to_string(minutes / 60) + " h " + rest : rest;
+}
+
+// The rate chart's numbers for a screen that cannot hover: each bar of the
+// period a row, closed until opened.
+std::string BinTable(const ReportFigures& f) {
+    std::string html = "<details><summary>Entries per " + std::to_string(f.binMinutes) +
+                       " minutes as a table</summary><div class=\"wide\"><table id=\"bins\"><thead><tr><th>UTC</th>"
+                       "<th>Entries</th>";
+    for (int band = 1; band <= BandCount; ++band) html += "<th>" + BandName(band) + "</th>";
+    html += "<th>New mults</th></tr></thead><tbody>";
+    long lastDay = -1;
+    for (std::size_t i = 0; i < f.bins.size(); ++i) {
+        const ReportBin& bin = f.bins[i];
+        const long from = f.binStart + static_cast<long>(i) * f.binMinutes;
+        const std::string date = from / 1440 != lastDay ? DateText(from) + " " : "";
+        lastDay = from / 1440;
+        html += "<tr><td>" + date + SpanText(from, f.binMinutes) + "</td>" + Num(bin.entries);
+        for (int band = 1; band <= BandCount; ++band) html += Num(bin.byBand[band]);
+        html += Num(static_cast<long>(bin.newMults.size())) + "</tr>";
+    }
+    return html + "</tbody></table></div></details>";
+}
+
 std::string Head(const ReportFigures& f) {
     const bool timed = f.first != NoMinute;
+    const std::string none = "\xE2\x80\x93";
     std::string html = "<header><h1>" + HtmlText(StationParams.StationCall) + " <small>RAVNContest, contest " +
                        HtmlTextOfName(Files.ContestName) + "</small></h1><dl class=\"facts\">";
     html += Fact("Station", HtmlText(StationParams.StationCall), "station");
     html += Fact("Class", HtmlText(StationParams.StationClass), "class");
     html += Fact("Operator", HtmlText(StationParams.Operator), "operator");
     html += Fact("Mode", HtmlText(StationParams.StationMode), "mode");
-    html += Fact("First entry", timed ? TimeText(f.first) : "\xE2\x80\x93", "first");
-    html += Fact("Last entry", timed ? TimeText(f.last) : "\xE2\x80\x93", "last");
+    html += Fact("First entry", timed ? TimeText(f.first) : none, "first");
+    html += Fact("Last entry", timed ? TimeText(f.last) : none, "last");
+    // As the statistics panel has them: under an hour of work the rate is
+    // the count itself.
+    const double workHours = static_cast<double>(f.workTicks) / TicksPerHour;
+    html += Fact("Active work time",
+                 std::to_string(f.workTicks / TicksPerHour) + " h " +
+                     std::to_string(f.workTicks % TicksPerHour / TicksPerMinute) + " min",
+                 "work-time");
+    html += Fact("#QSO/h", f.workTicks > TicksPerHour ? OneDecimal(f.entries / workHours) : std::to_string(f.entries),
+                 "work-rate");
+    const bool oneDay = timed && f.period.from / 1440 == (f.period.to - 1) / 1440;
+    html += Fact("Contest period",
+                 timed ? TimeText(f.period.from) + " to " + (oneDay ? ClockText(f.period.to) : TimeText(f.period.to)) : none,
+                 "period");
+    // Without the breaks of the table of breaks (BreakMinutes or more).
+    html += Fact("Time on air without breaks", timed ? Duration(f.onAirMinutes) : none, "on-air");
+    const int inPeriod = f.entries - f.untimed - f.outside;
+    html += Fact("Rate on air",
+                 timed ? (f.onAirMinutes >= 60 ? OneDecimal(inPeriod * 60.0 / static_cast<double>(f.onAirMinutes))
+                                               : std::to_string(inPeriod)) +
+                             " /h"
+                       : none,
+                 "on-air-rate");
     html += "</dl><div class=\"score\">";
     html += Figure("Entries", f.entries, "entries");
-    html += Figure("Duplicates", f.duplicates, "duplicates");
     html += Figure("Multipliers", f.mults, "mults");
     html += Figure("Points", f.points, "points");
     html += Figure("Score", f.score, "score");
     html += Figure("SSB", f.modeEntries[1], "ssb");
     html += Figure("CW", f.modeEntries[2], "cw");
+    html += Figure("Heard before on another band or mode", f.heardElsewhere, "heard-elsewhere");
+    html += Figure("Repeats on the same band and mode", f.repeats, "repeats");
     return html + "</div></header>";
 }
 
@@ -84,7 +139,11 @@ std::string Charts(const ReportFigures& f) {
     if (f.untimed > 0)
         html += "<p id=\"untimed\">" + std::to_string(f.untimed) +
                 " entries have no readable date or time and are left out of the charts.</p>";
-    html += "<div class=\"chart\">" + RateChart(f) + "</div></section>";
+    if (f.outside > 0)
+        html += "<p id=\"outside\">" + std::to_string(f.outside) + (f.outside == 1 ? " entry lies" : " entries lie") +
+                " outside the contest's period and " + (f.outside == 1 ? "is" : "are") +
+                " left out of the charts; the log check lists them.</p>";
+    html += "<div class=\"chart\">" + RateChart(f) + "</div>" + BinTable(f) + "</section>";
     html += "<section><h2>Multipliers counted over time</h2><div class=\"chart\">" + MultChart(f) +
             "</div></section>";
     return html;
@@ -124,30 +183,35 @@ std::string BandTable(const ReportFigures& f) {
     return html + "</section>";
 }
 
+// Each province logged on a band shows; those that hold one of the band's
+// 16 multiplier places are filled, those logged after they were full are
+// outlined (their entries scored, their place taken by a later one).
 std::string ProvinceGrid(const ReportFigures& f) {
-    std::string html = "<section><h2>Provinces worked per band</h2><div class=\"wide\"><table class=\"provinces\">";
+    std::string html = "<section><h2>Provinces logged per band</h2><p>Filled: counted as a multiplier; outlined: "
+                       "logged, but not counted, for the band's 16 multiplier places were full; grey: not "
+                       "logged.</p><div class=\"wide\"><table class=\"provinces\">";
     for (int band = 1; band <= BandCount; ++band) {
         const std::string name = BandName(band);
         html += "<tr id=\"provinces-" + name.substr(0, name.size() - 2) + "\"><th>" + name + "</th>";
-        int worked = 0;
+        int counted = 0, logged = 0;
         for (int p = 1; p <= ProvinceCount; ++p) {
-            const bool w = f.provinceWorked[band][p];
-            worked += w;
-            html += std::string(w ? "<td class=\"w\" title=\"worked\">" : "<td title=\"not worked\">") +
+            const ProvinceMark mark = f.provinces[band][p];
+            counted += mark == ProvinceMark::Counted;
+            logged += mark != ProvinceMark::NotLogged;
+            html += std::string(mark == ProvinceMark::Counted      ? "<td class=\"w\" title=\"counted\">"
+                                : mark == ProvinceMark::NotCounted ? "<td class=\"n\" title=\"logged, not counted\">"
+                                                                   : "<td title=\"not logged\">") +
                     HtmlText(ProvinceTable[p].letter) + "</td>";
         }
-        html += "<th>" + std::to_string(worked) + "/" + std::to_string(ProvinceCount) + "</th></tr>";
+        html += "<th>" + std::to_string(counted) + "/" + std::to_string(ProvinceCount) +
+                (logged > counted ? " (+" + std::to_string(logged - counted) + " not counted)" : std::string()) +
+                "</th></tr>";
     }
     return html + "</table></div></section>";
 }
 
-std::string Duration(long minutes) {
-    const std::string rest = std::to_string(minutes % 60) + " min";
-    return minutes >= 60 ? std::to_string(minutes / 60) + " h " + rest : rest;
-}
-
 std::string HourTable(const ReportFigures& f) {
-    std::string html = "<section><h2>Hour by hour</h2><table id=\"hours\"><thead><tr><th>Hour (UTC)</th>"
+    std::string html = "<section><h2>Hour by hour</h2><div class=\"wide\"><table id=\"hours\"><thead><tr><th>Hour (UTC)</th>"
                        "<th>Entries</th><th>New mults</th><th>Mults</th></tr></thead><tbody>";
     long lastDay = -1;
     const std::size_t shown = std::min(f.hours.size(), MaxHourRows);
@@ -159,9 +223,9 @@ std::string HourTable(const ReportFigures& f) {
         html += "<tr><td>" + date + SpanText(hour.start, 60) + "</td>" + Num(hour.entries) + Num(hour.newMults) +
                 Num(hour.multsAfter) + "</tr>";
     }
-    html += "</tbody></table>";
+    html += "</tbody></table></div>";
     if (shown < f.hours.size())
-        html += "<p>" + std::to_string(f.hours.size() - shown) + " later hours with entries are not listed.</p>";
+        html += "<p>" + std::to_string(f.hours.size() - shown) + " later hours are not listed.</p>";
     return html + "</section>";
 }
 
@@ -169,7 +233,7 @@ std::string BreakTable(const ReportFigures& f) {
     std::string html = "<section><h2>Breaks of " + std::to_string(BreakMinutes) + " minutes or more</h2>";
     if (f.breaks.empty()) return html + "<p id=\"breaks\">None.</p></section>";
     long total = 0;
-    html += "<table id=\"breaks\"><thead><tr><th>After the entry of</th><th>Until</th><th>Length</th></tr></thead>"
+    html += "<div class=\"wide\"><table id=\"breaks\"><thead><tr><th>After the entry of</th><th>Until</th><th>Length</th></tr></thead>"
             "<tbody>";
     // The longest ones, in the order they came.
     std::vector<ReportBreak> longest = f.breaks;
@@ -185,15 +249,16 @@ std::string BreakTable(const ReportFigures& f) {
     if (longest.size() < f.breaks.size())
         html += "<tr><td>and " + std::to_string(f.breaks.size() - longest.size()) + " shorter ones</td><td></td><td></td></tr>";
     return html + "<tr class=\"sum\"><th>" + count + "</th><td></td>" +
-           Cell(Duration(total)) + "</tr></tbody></table></section>";
+           Cell(Duration(total)) + "</tr></tbody></table></div></section>";
 }
 
 std::string TopMults(const ReportFigures& f) {
     std::string html = "<section><h2>The " + std::to_string(TopMultCount) +
                        " multipliers with the most entries</h2><table id=\"topmults\"><thead><tr>"
-                       "<th>Multiplier</th><th>Entries</th><th>Bands</th></tr></thead><tbody>";
+                       "<th>Multiplier</th><th>Kind</th><th>Entries</th><th>Bands</th></tr></thead><tbody>";
     for (const ReportMult& m : f.topMults)
-        html += "<tr><td>" + HtmlText(m.name) + "</td>" + Num(m.entries) + Num(m.bands) + "</tr>";
+        html += "<tr><td>" + HtmlText(m.name) + "</td>" + Cell(m.province ? "province" : "prefix") + Num(m.entries) +
+                Num(m.bands) + "</tr>";
     html += "</tbody></table>";
     if (!f.prefixList)
         html += "<p>No prefix list (ZOVIDA.DAT) was found: only the provinces are named.</p>";
@@ -210,7 +275,7 @@ std::string BandStyles() {
 
 } // namespace
 
-std::string ReportPage(const ReportFigures& f) {
+std::string ReportPage(const ReportFigures& f, const LogCheck& check) {
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                        // Nothing may be fetched: a page that tried would be told so in the console.
@@ -227,7 +292,7 @@ std::string ReportPage(const ReportFigures& f) {
         else
             html += "<p id=\"untimed\">No entry has a readable date and time: there is nothing to chart.</p>";
         html += BandTable(f) + "\n" + ProvinceGrid(f) + "\n<div class=\"cols\">" + HourTable(f) + TopMults(f) +
-                "</div>\n" + BreakTable(f) + "\n";
+                "</div>\n" + BreakTable(f) + "\n" + CheckSection(check) + "\n";
     }
     return html + "<footer><p>Written by ravnlog " + HtmlText(VersionText) + ".</p></footer></main></body></html>\n";
 }

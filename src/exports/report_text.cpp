@@ -6,8 +6,8 @@
 #include "exports/report_figures.h"
 #include "platform/cp437.h"
 
-const char* const BandColours[BandCount + 1] = {"#7f7f7f", "#0072b2", "#e69f00", "#009e73",
-                                                "#d55e00", "#56b4e9", "#cc79a7"};
+const char* const BandColours[BandCount + 1] = {"#7f7f7f", "#332288", "#994f00", "#117733",
+                                                "#ec671b", "#119ace", "#006cd1"};
 
 namespace {
 
@@ -93,6 +93,19 @@ std::string DateText(long minute) {
 std::string TimeText(long minute) { return DateText(minute) + " " + ClockText(minute) + " UTC"; }
 
 std::string SpanText(long from, long minutes) { return ClockText(from) + "\xE2\x80\x93" + ClockText(from + minutes); }
+
+std::string OneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string DistanceFromPeriod(long minute, long from, long to) {
+    const long away = minute < from ? from - minute : minute - to + 1;
+    const std::string side = minute < from ? " before" : " after";
+    if (away >= 48 * 60) return std::to_string(away / (24 * 60)) + " days" + side;
+    return std::to_string((away + 59) / 60) + " h" + side;
+}
 
 std::string BandName(int band) {
     if (band < 1 || band > BandCount) return "other";

@@ -16,9 +16,14 @@ std::string ClockText(long minute);             // 14:05
 std::string DateText(long minute);              // 1 Jun 2024
 std::string TimeText(long minute);              // 1 Jun 2024 14:05 UTC
 std::string SpanText(long from, long minutes);  // 14:05-15:05, the end excluded
+std::string OneDecimal(double value);           // 28.5
+// How far a minute lies outside the period [from, to): "20 h before",
+// "3 days after".
+std::string DistanceFromPeriod(long minute, long from, long to);
 
 // Band 1..6 by its label ("20 m"); 0 is an entry on no band of the contest.
 std::string BandName(int band);
-// Colours told apart also by colour-blind eyes and on paper (the
-// Okabe-Ito set); 0, no band of the contest, in grey.
+// Colours told apart also by colour-blind eyes (a deuteranope's too) and on
+// paper, each at least 3:1 against the page's white; 0, no band of the
+// contest, in grey.
 extern const char* const BandColours[BandCount + 1];

@@ -13,6 +13,7 @@
 #include "platform/pc_keys.h"
 #include "platform/program_end.h"
 #include "platform/rig_link.h"
+#include "platform/system_files.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void HeadlessStart(int64_t utcMicros) {
     SetTerminationHandler(nullptr);
     ForgetTermination();
     ForgetExitProcs();
-    DosFaults = DosFaultPlan{};
+    FileCalls = SystemFileCalls; // whatever a test put in
     DosUnlockContest();
     DataFolders.clear(); // nothing installed, whatever this machine holds
     ResetReceiver();

@@ -2,6 +2,8 @@
 // off them.
 #include "log/contest_files.h"
 
+#include <cstdio>
+
 #include "log/qso_record.h"
 #include "platform/dos.h"
 #include "platform/state_resets.h"
@@ -42,23 +44,29 @@ void NameFiles(const std::string& name) {
     Files.LogFileName = name + ".LOG";
 }
 
-void RemoveStaleCopies(const std::string& name) {
-    for (const char* extension : {".PAR", ".LOG", ".CBR", ".ADI", ".HTM"}) DosRemoveStaleCopy(name + extension);
+// The contest's own files first, then those the layers above write whole.
+void RemoveStaleCopies(const std::string& name, std::span<const std::string_view> writtenAbove) {
+    for (const char* extension : {".PAR", ".LOG"}) DosRemoveStaleCopy(name + extension);
+    for (const std::string_view extension : writtenAbove) DosRemoveStaleCopy(name + std::string(extension));
 }
 
 } // namespace
 
-void SettleContest(const std::string& name) {
+void SettleContest(const std::string& name, std::span<const std::string_view> writtenAbove) {
     NameFiles(name);
     if (!DosLockContest(name)) RefuseStart(ContestOpenElsewhere(name));
-    DosFinishRecordWrites(Files.LogFileName);
-    RemoveStaleCopies(name);
+    Files.JournalNote = DosFinishRecordWrites(Files.LogFileName, sizeof(QsoRecord));
+    RemoveStaleCopies(name, writtenAbove);
 }
 
-bool SettleContestForReading(const std::string& name) {
+bool SettleContestForReading(const std::string& name, std::span<const std::string_view> writtenAbove) {
     NameFiles(name);
     if (!DosLockContest(name)) return false;
-    DosFinishRecordWrites(Files.LogFileName);
-    RemoveStaleCopies(name);
+    Files.JournalNote = DosFinishRecordWrites(Files.LogFileName, sizeof(QsoRecord));
+    RemoveStaleCopies(name, writtenAbove);
     return true;
+}
+
+void SayJournalNote() {
+    if (!Files.JournalNote.empty()) std::fprintf(stderr, "ravnlog: %s\n", Files.JournalNote.c_str());
 }

@@ -74,6 +74,8 @@ void SaveEntry(int index) {
     DosWriteRecord(Files.LogFileName, index - 1, &LogEntry(index), RecordSize, "SaveEntry");
 }
 
+void KeepEditJournal() { DosKeepRecordJournal(Files.LogFileName, RecordSize); }
+
 std::string LogFileImage() {
     const int stored = std::min(Log.NextIndex - 1, Log.LogCapacity);
     std::string image;

@@ -17,8 +17,9 @@ void Say(const std::string& text) {
 
 } // namespace
 
-void RunRepairCommand(const std::string& contest) {
-    SettleContest(NamedContest(contest));
+void RunRepairCommand(const std::string& contest, std::span<const std::string_view> writtenAbove) {
+    SettleContest(NamedContest(contest), writtenAbove);
+    SayJournalNote();
     const std::string& log = Files.LogFileName;
     if (!DosFileExists(log)) RunError(2, "RepairLog (" + log + ")");
     const std::string data = DosReadFile(log, "RepairLog");

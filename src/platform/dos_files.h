@@ -32,13 +32,20 @@ void DosReplaceFile(const std::string& name, std::string_view content, const cha
 // Writes one fixed-size record at index (0-based), creating the file when
 // absent; the record is on disk (synced) when this returns. A crash or a
 // power cut leaves the record old or new, never part of each: one that
-// replaces a stored record goes through a journal first, which
+// replaces a stored record goes through the journal NAME.jnl first (kept
+// beside the file from then on, and written in place), which
 // DosFinishRecordWrites plays at the next start.
 void DosWriteRecord(const std::string& name, long index, const void* data, std::size_t size,
                     const char* operation);
-// Finishes the record write that an interrupted run left half-done on the
-// file, if any; before the file is read.
-void DosFinishRecordWrites(const std::string& name);
+// Finishes the write of a `size`-byte record that an interrupted run left
+// half-done on the file, if any; before the file is read. A journal that
+// is not played for being none of the file's is named in what this
+// returns (else it is empty), and goes all the same.
+std::string DosFinishRecordWrites(const std::string& name, std::size_t size);
+// Makes the journal of the file's record writes now, while there is room,
+// unless it is there: the writes that replace a record then take no new
+// room on the disk nor a new name in the folder.
+void DosKeepRecordJournal(const std::string& name, std::size_t size);
 
 // Text input with DOS semantics: CR ends a line, an LF after it is skipped,
 // Ctrl-Z ends the file.
@@ -70,20 +77,3 @@ void DosCutFile(const std::string& name, long size, const char* operation);
 // Removes a NAME.new left by an earlier run that ended half-way (a link
 // itself, never what it leads to); a folder of that name refuses the start.
 void DosRemoveStaleCopy(const std::string& name);
-
-// Test hooks. Every file system call (open, stat, folder scan, read, write,
-// sync, truncate, rename, lock, close, remove) is counted in `operations`;
-// the one numbered `failAt` (from 1; 0 for none) fails with errno `error`,
-// and so does every later one when `persists`, and the one numbered
-// `failAgainAt`. A failing write fails after half of its bytes have landed.
-// Writes of `failFile` stop after `failAfterBytes` bytes.
-struct DosFaultPlan {
-    std::string failFile;
-    std::size_t failAfterBytes = 0;
-    long failAt = 0;
-    bool persists = false;
-    long failAgainAt = 0;
-    int error = 0;
-    long operations = 0;
-};
-extern DosFaultPlan DosFaults;

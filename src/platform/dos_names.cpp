@@ -1,7 +1,5 @@
 #include "platform/dos_names.h"
 
-#include "platform/dos.h"
-
 namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -33,10 +31,4 @@ bool SameDosName(const std::string& a, const std::string& b) {
 
 bool DosNameMatches(const std::string& pattern, const std::string& name) {
     return WildcardMatch(pattern.c_str(), name.c_str());
-}
-
-bool DosFindNext(DosSearch& search, std::string& name) {
-    if (search.next >= search.names.size()) return false;
-    name = search.names[search.next++];
-    return true;
 }

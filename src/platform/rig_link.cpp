@@ -22,6 +22,7 @@ struct ReceiverState {
     std::vector<RigAddress> addresses;
     std::size_t tried = 0; // the address being connected to
     RigLink link;
+    bool answerArrived = false; // a wait was ended by the socket
     bool reportWaiting = false;
     ReceiverReport report;
     RigNote note = RigNote::None;
@@ -111,7 +112,8 @@ bool StartReceiverLink(const std::string& hostAndPort, std::string& error) {
 
 void ServiceReceiverLink() {
     if (!Receiver.on) return;
-    const RigOutcome outcome = ServiceRig(Receiver.link, SocketIo, NowMs());
+    const RigOutcome outcome = ServiceRig(Receiver.link, SocketIo, NowMs(), Receiver.answerArrived);
+    Receiver.answerArrived = false;
     Post(outcome.change);
     if (outcome.note != RigNote::None) Receiver.note = outcome.note;
 }
@@ -121,6 +123,21 @@ int MillisecondsToReceiver() {
     const int64_t wait = Receiver.link.due + RigWakeSlackMs - NowMs();
     return wait <= 0 ? 0 : static_cast<int>(wait);
 }
+
+// A wake-up is a wait that slept and was woken. The questions go out at
+// wake-ups that come anyway, the clock's (RigWakeSlackMs); their answer
+// comes milliseconds later, when that wait sleeps again. Read at the next
+// of the clock's wake-ups, half a second on, a change showed up to two of
+// them late. An answer read sooner costs a wake-up of its own however the
+// questions are timed, for the program sleeps between asking and reading:
+// so the wait watches the socket while an answer is awaited, and each piece
+// of the answer wakes it as it comes (rigctld answers each question apart).
+// A change shows within a poll and the time of an answer.
+intptr_t ReceiverWaitHandle() {
+    return Receiver.on && RigAnswerAwaited(Receiver.link) ? RigSocketWaitHandle() : -1;
+}
+
+void ReceiverAnswerArrived() { Receiver.answerArrived = true; }
 
 void PostRigAnswer(const RigAnswer& answer) { Post(FollowAnswer(Receiver.link.follow, answer)); }
 

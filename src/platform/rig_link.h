@@ -3,6 +3,7 @@
 // waits, never waited for.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "rig/rig_protocol.h"
@@ -17,6 +18,11 @@ void ServiceReceiverLink();
 // Milliseconds until the link must have a wake-up for what it has due, a
 // little after it is due; -1 without a link.
 int MillisecondsToReceiver();
+// What a wait watches besides the keys while an answer is awaited (the
+// socket's descriptor on POSIX, its event on Windows), -1 the rest of the
+// time; a wait it ended calls ReceiverAnswerArrived.
+intptr_t ReceiverWaitHandle();
+void ReceiverAnswerArrived();
 
 // An answer as if the receiver had given it (the headless console's <rig:>).
 void PostRigAnswer(const RigAnswer& answer);

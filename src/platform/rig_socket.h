@@ -2,6 +2,7 @@
 // non-blocking, every call returning at once. Private to src/platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ RigConnect RigSocketConnect(const RigAddress& to);
 // Pending while the connection is on its way; Failed closes the socket.
 RigConnect RigSocketConnected();
 bool RigSocketOpen();
+// What a wait watches for bytes: the descriptor on POSIX, an event the
+// socket sets on Windows; -1 without a socket.
+intptr_t RigSocketWaitHandle();
 bool RigSocketSend(std::string_view bytes);   // all of them, or false
 int RigSocketReceive(char* buffer, int capacity); // bytes, 0 for none yet, -1 closed or broken
 void RigSocketClose();

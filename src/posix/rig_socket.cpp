@@ -66,6 +66,8 @@ RigConnect RigSocketConnected() {
 
 bool RigSocketOpen() { return Socket >= 0; }
 
+intptr_t RigSocketWaitHandle() { return Socket; }
+
 bool RigSocketSend(std::string_view bytes) {
     const ssize_t sent = ::send(Socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     return sent == static_cast<ssize_t>(bytes.size());

@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/rig_link.h"
 #include "posix/key_decoder.h"
 #include "posix/terminal.h"
 
@@ -46,7 +47,9 @@ void Poll(int timeoutMs, bool) {
         if (timeoutMs < 0 || timeoutMs > left) timeoutMs = left < 0 ? 0 : left;
     }
     unsigned char buffer[256];
-    const int count = TerminalReadBytes(buffer, sizeof buffer, timeoutMs);
+    WatchedFd receiver{static_cast<int>(ReceiverWaitHandle())};
+    const int count = TerminalReadBytes(buffer, sizeof buffer, timeoutMs, &receiver);
+    if (receiver.ready) ReceiverAnswerArrived();
     // No one is left to type: end as a hang-up does.
     if (count == TerminalGone) RequestTermination(SIGHUP);
     std::vector<uint8_t>& keys = DecodedKeys;

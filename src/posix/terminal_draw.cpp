@@ -108,7 +108,7 @@ void SetPen(const CellLook& look, bool lineDrawing) {
     CellLook& pen = TermDraw.pen;
     if (!lineDrawing) LineDrawingOff();
     if (!TermDraw.penKnown || (pen.bold && !look.bold) || (pen.blink && !look.blink) ||
-        (pen.reverse && !look.reverse))
+        (pen.reverse && !look.reverse) || (pen.underline && !look.underline))
         AttributesOff();
     if (look.fg < 0 && look.bg < 0 && (pen.fg >= 0 || pen.bg >= 0)) {
         if (TermEntry.caps.defaultColours != nullptr) {
@@ -121,6 +121,7 @@ void SetPen(const CellLook& look, bool lineDrawing) {
     if (look.bold && !pen.bold) Put(TermEntry.caps.brightOn);
     if (look.blink && !pen.blink) Put(TermEntry.caps.blinkOn);
     if (look.reverse && !pen.reverse) Put(TermEntry.caps.reverseOn);
+    if (look.underline && !pen.underline) Put(TermEntry.caps.underlineOn);
     if (look.fg != pen.fg) PutColour(ForegroundKind, TermEntry.caps.foreground, look.fg);
     if (look.bg != pen.bg) PutColour(BackgroundKind, TermEntry.caps.background, look.bg);
     pen = look;
@@ -182,7 +183,8 @@ bool ClearScreen() {
 int BlankRun(const uint8_t* cells, int column) {
     constexpr int WorthErasing = 5;
     const CellLook& look = TermEntry.looks[cells[2 * column + 1]];
-    if (!TermEntry.caps.erasesInColour || TermEntry.caps.eraseChars == nullptr || look.reverse) return 0;
+    if (!TermEntry.caps.erasesInColour || TermEntry.caps.eraseChars == nullptr || look.reverse || look.underline)
+        return 0;
     int end = column;
     while (end < ScreenColumns && cells[2 * end] == ' ' && cells[2 * end + 1] == cells[2 * column + 1]) ++end;
     return end - column >= WorthErasing ? end - column : 0;

@@ -23,16 +23,23 @@ constexpr char CursorStyleSequence[] = "\x1b[%p1%d q";
 constexpr short PcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// The duplicates' colour, which a terminal without colours marks otherwise.
+constexpr int LightRed = 12;
+
 // Terminal types tried in turn when $TERM has no terminfo entry.
 constexpr const char* FallbackTypes[] = {"xterm-256color", "xterm", "ansi", "vt100"};
 
 // PC colours to curses colours: bright foregrounds are colour + 8 with 16
 // colours, bold with 8. PC 07h is an explicit light grey on black, as the
 // terminal's own default colours may be anything (xterm's are black on white).
+// Without colours bright is bold and a background is reverse, and light red
+// is underlined besides (blinks where the entry cannot underline): a
+// duplicate would otherwise look like every other call.
 void SetUpColours() {
     int colourCount = 0;
     const int colours = tigetnum("colors");
     const int pairs = tigetnum("pairs");
+    const bool canUnderline = TerminfoString("smul") != nullptr;
     if (TerminfoString("setaf") != nullptr && TerminfoString("setab") != nullptr) {
         if (colours >= 16 && pairs >= 128) colourCount = 16;
         else if (colours >= 8 && pairs >= 64) colourCount = 8;
@@ -49,6 +56,10 @@ void SetUpColours() {
         }
         if (colourCount < 16) look.bold = (fg & 8) != 0;
         if (colourCount == 0) look.reverse = bg != 0;
+        if (colourCount == 0 && fg == LightRed) {
+            look.underline = canUnderline;
+            look.blink = look.blink || !canUnderline;
+        }
     }
 }
 
@@ -116,6 +127,7 @@ void LoadCapabilities() {
     caps.brightOn = TerminfoString("bold");
     caps.blinkOn = TerminfoString("blink");
     caps.reverseOn = TerminfoString("rev");
+    caps.underlineOn = TerminfoString("smul");
     caps.lineDrawingOn = TerminfoString("smacs");
     caps.lineDrawingOff = TerminfoString("rmacs");
     caps.cursorHidden = TerminfoString("civis");

@@ -23,6 +23,7 @@ struct CellLook {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool underline = false;
     bool operator==(const CellLook&) const = default;
 };
 
@@ -40,6 +41,7 @@ struct Capabilities {
     const char* brightOn = nullptr;
     const char* blinkOn = nullptr;
     const char* reverseOn = nullptr;
+    const char* underlineOn = nullptr;
     const char* lineDrawingOn = nullptr;
     const char* lineDrawingOff = nullptr;
     const char* cursorHidden = nullptr;

@@ -19,7 +19,7 @@ namespace {
 
 // One wait with the flag signals blocked; waitMask is what ppoll lets in.
 // A signal ends the wait early (0), so that the caller serves its flag.
-int WaitAndRead(unsigned char* buffer, int capacity, int timeoutMs, const sigset_t& waitMask) {
+int WaitAndRead(unsigned char* buffer, int capacity, int timeoutMs, const sigset_t& waitMask, WatchedFd* also) {
     if (TermOut.open && (SuspendPending || ResumePending)) ServeJobControl();
     if (ResizePending && TermOut.open) {
         ApplySize();
@@ -27,7 +27,7 @@ int WaitAndRead(unsigned char* buffer, int capacity, int timeoutMs, const sigset
     }
     if (TerminationPending()) return 0;
     const int fd = TermOut.open ? TermOut.inFd : STDIN_FILENO;
-    const int ready = WaitForTerminal(fd, POLLIN, timeoutMs, waitMask);
+    const int ready = WaitForTerminal(fd, POLLIN, timeoutMs, waitMask, also);
     if (ready < 0) return TerminalGone;
     if (ready == 0) return 0;
     if (ready & POLLIN) {
@@ -40,14 +40,14 @@ int WaitAndRead(unsigned char* buffer, int capacity, int timeoutMs, const sigset
 
 } // namespace
 
-int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs) {
-    if (TermOut.open) return WaitAndRead(buffer, capacity, timeoutMs, TermOut.waitMask);
+int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs, WatchedFd* also) {
+    if (TermOut.open) return WaitAndRead(buffer, capacity, timeoutMs, TermOut.waitMask, also);
     // The signals that only raise a flag are let in during the sleep alone,
     // so that none can arrive between the look at the flags and the sleep.
     sigset_t waitMask;
     const sigset_t flagSignals = FlagSignals();
     pthread_sigmask(SIG_BLOCK, &flagSignals, &waitMask);
-    const int got = WaitAndRead(buffer, capacity, timeoutMs, waitMask);
+    const int got = WaitAndRead(buffer, capacity, timeoutMs, waitMask, also);
     pthread_sigmask(SIG_SETMASK, &waitMask, nullptr);
     return got;
 }

@@ -2,10 +2,12 @@
 // for them also serves a resize and job control on the way.
 #pragma once
 
+#include "posix/terminal_output.h"
+
 // Waits up to timeoutMs (-1: no limit) for bytes from the terminal, also
 // handling a resize on the way; returns how many bytes were stored, 0 when
-// the time ran out or a signal came (also at once while a termination is
-// pending), TerminalGone when the terminal hung up or its input ended.
-// Never blocks longer than asked.
+// the time ran out, a signal came (also at once while a termination is
+// pending) or only `also` had bytes, TerminalGone when the terminal hung
+// up or its input ended. Never blocks longer than asked.
 constexpr int TerminalGone = -1;
-int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs);
+int TerminalReadBytes(unsigned char* buffer, int capacity, int timeoutMs, WatchedFd* also = nullptr);

@@ -24,12 +24,14 @@ int PutByte(int byte) {
 
 } // namespace
 
-int WaitForTerminal(int fd, short events, int timeoutMs, const sigset_t& waitMask) {
-    pollfd wanted{fd, events, 0};
+int WaitForTerminal(int fd, short events, int timeoutMs, const sigset_t& waitMask, WatchedFd* also) {
+    pollfd wanted[2] = {{fd, events, 0}, {also != nullptr ? also->fd : -1, POLLIN, 0}};
+    const nfds_t count = wanted[1].fd >= 0 ? 2 : 1;
     const timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
-    const int ready = ppoll(&wanted, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+    const int ready = ppoll(wanted, count, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
     if (ready < 0) return errno == EINTR ? 0 : -1;
-    return ready == 0 ? 0 : wanted.revents;
+    if (also != nullptr) also->ready = wanted[1].revents != 0;
+    return ready == 0 ? 0 : wanted[0].revents;
 }
 
 // A description of the terminal of its own, so that its writes can be

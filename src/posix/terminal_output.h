@@ -25,10 +25,17 @@ struct TerminalOutput {
 };
 extern TerminalOutput TermOut;
 
+// A descriptor besides the terminal's that a wait watches for bytes (-1:
+// none), and whether they came.
+struct WatchedFd {
+    int fd = -1;
+    bool ready = false;
+};
+
 // The one wait of the terminal, with the flag signals let in (waitMask):
-// the events of `events` that came on fd, 0 when the time ran out or a
-// signal came, -1 when the wait failed.
-int WaitForTerminal(int fd, short events, int timeoutMs, const sigset_t& waitMask);
+// the events of `events` that came on fd, 0 when the time ran out, a
+// signal came or only `also` has bytes, -1 when the wait failed.
+int WaitForTerminal(int fd, short events, int timeoutMs, const sigset_t& waitMask, WatchedFd* also = nullptr);
 
 // The terminal's descriptors for an opening, the output's own among them;
 // and given back.

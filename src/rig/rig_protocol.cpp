@@ -112,7 +112,6 @@ RigOutcome& TakeAnswer(RigLink& link, const RigIo& io, RigOutcome& outcome, int6
     link.told = RigNote::Back;
     link.phase = RigPhase::Resting;
     link.due = link.sentAt + RigPollMs;
-    // The answer is read when the next questions are due: one wake-up a poll.
     return nowMs >= link.due ? Ask(link, io, outcome, nowMs) : outcome;
 }
 
@@ -207,8 +206,9 @@ RigChange FollowAnswer(RigFollow& follow, const RigAnswer& answer) {
     return change;
 }
 
-RigOutcome ServiceRig(RigLink& link, const RigIo& io, int64_t nowMs) {
+RigOutcome ServiceRig(RigLink& link, const RigIo& io, int64_t nowMs, bool readable) {
     RigOutcome outcome;
+    if (readable && RigAnswerAwaited(link)) return TakeAnswer(link, io, outcome, nowMs);
     if (nowMs < link.due) return outcome;
     switch (link.phase) {
     case RigPhase::Down:
@@ -220,3 +220,5 @@ RigOutcome ServiceRig(RigLink& link, const RigIo& io, int64_t nowMs) {
     }
     return outcome;
 }
+
+bool RigAnswerAwaited(const RigLink& link) { return link.phase == RigPhase::Waiting; }

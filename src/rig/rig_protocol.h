@@ -19,7 +19,7 @@ constexpr int64_t RigAnswerWaitMs = 2000;  // an answer not whole by then: lost
 constexpr int64_t RigConnectWaitMs = 3000;
 constexpr int64_t RigRetryMs = 5000;       // connection attempts at most this often
 // What is due may wait this much longer for a wake-up that comes anyway
-// (the clock's), so that the receiver costs no wake-ups of its own.
+// (the clock's), so that the questions cost no wake-ups of their own.
 constexpr int64_t RigWakeSlackMs = 100;
 
 struct RigAnswer {
@@ -91,5 +91,9 @@ struct RigOutcome {
 };
 
 // Does what is due at nowMs (nothing before link.due): connect, read the
-// answer, ask again, give up on a link that stopped answering.
-RigOutcome ServiceRig(RigLink& link, const RigIo& io, int64_t nowMs);
+// answer, ask again, give up on a link that stopped answering. `readable`:
+// the socket has bytes for the answer awaited, which are read at once.
+RigOutcome ServiceRig(RigLink& link, const RigIo& io, int64_t nowMs, bool readable = false);
+// True while the questions are out and their answer not whole: the time
+// for a wait to watch the socket.
+bool RigAnswerAwaited(const RigLink& link);

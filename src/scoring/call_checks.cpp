@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/log_window.h"
-#include "console/screen_areas.h"
 #include "log/log_table.h"
-#include "platform/dos.h"
 #include "platform/state_resets.h"
 #include "scoring/prefix_table.h"
 
@@ -19,10 +16,6 @@ namespace {
 constexpr std::size_t CallWidth = 14;
 // A province is looked for among the first 16 slots of a band only.
 constexpr int HomeMultSlots = 16;
-constexpr int DupeColour = 12;
-
-constexpr const char* PanelHeading = "              CW                               SSB";
-constexpr const char* PanelBandLabels[BandCount + 1] = {"", "160", " 80", " 40", " 20", " 15", " 10"};
 
 bool ValidBand(int band) { return band >= 1 && band <= BandCount; }
 bool ValidMode(int mode) { return mode >= 1 && mode <= ModeCount; }
@@ -54,12 +47,6 @@ bool CheckMult(int index, std::string_view key, int limit, bool takeLastSlot) {
     return isNew;
 }
 
-void WriteOnLogRow(int column, std::string_view text) {
-    MakeLogWindowCurrent();
-    GotoXY(column, LogView.LogRow);
-    WriteText(text);
-}
-
 void AddToBand(int band, const QsoRecord& entry) {
     if (!ValidBand(band)) return;
     ++Scoring.BandQsoCount[band];
@@ -87,37 +74,14 @@ bool ScoreEntry(int index) {
     return CheckForeignMult(index);
 }
 
-void DrawBandModePanel() {
-    TextBackground(1);
-    UseArea(BottomPanel);
-    ClrScr();
-    TextColor(15);
-    WriteText(PanelHeading);
-    for (int band = 1; band <= BandCount; ++band) {
-        GotoXY(1, band + 1);
-        WriteText(PanelBandLabels[band]);
-    }
-}
-
-// Redraws the panel, then looks for an earlier entry whose field has the
-// same duplicate key; a duplicate shows the field of the entry under the
-// cursor in light red.
+// Whether an entry before the one under the cursor has a field of the same
+// duplicate key.
 template <typename Field>
-bool CheckDupe(std::string_view call, Field field, int column) {
-    DrawBandModePanel();
+bool IsDupe(std::string_view call, Field field) {
     const std::string key = DupeKey(call);
-    bool dupe = false;
-    for (int k = 1; k < Log.CursorIndex && !dupe; ++k) dupe = HasDupeKey(field(LogEntry(k)).view(), key);
-    TextColor(15);
-    TextBackground(2);
-    MakeLogWindowCurrent();
-    if (dupe) {
-        GotoXY(column, LogView.LogRow);
-        TextColor(DupeColour);
-        WriteText(field(LogEntry(Log.CursorIndex)).view());
-        TextColor(15);
-    }
-    return dupe;
+    for (int k = 1; k < Log.CursorIndex; ++k)
+        if (HasDupeKey(field(LogEntry(k)).view(), key)) return true;
+    return false;
 }
 
 } // namespace
@@ -147,10 +111,10 @@ bool CheckForeignMult(int index) {
     return CheckMult(index, entry.Mult.view(), MultSlots, false);
 }
 
-void ScoreNewEntry(int index) {
-    QsoRecord& entry = LogEntry(index);
-    if (ScoreEntry(index)) WriteOnLogRow(EntryLine::Mult.column, entry.Mult.view());
-    AddToBand(Log.CurrentBand, entry);
+bool ScoreNewEntry(int index) {
+    const bool isNew = ScoreEntry(index);
+    AddToBand(Log.CurrentBand, LogEntry(index));
+    return isNew;
 }
 
 void CountEntry(int index) {
@@ -194,14 +158,6 @@ void RescoreAfterEdit(int index) {
         ScoreEntry(i);
         AddToTotals(LogEntry(i));
     }
-    const QsoRecord& edited = LogEntry(index);
-    // Padded to the column's width: a multiplier that moved to an earlier
-    // entry must not stay on the screen.
-    std::string mult = edited.Mult.str();
-    mult.resize(5, ' ');
-    WriteOnLogRow(EntryLine::Mult.column, mult);
-    GotoXY(EntryLine::Points.column, LogView.LogRow);
-    WriteNum(edited.Points);
 }
 
 bool IsWorkedOnBand(std::string_view text, int band) {
@@ -240,12 +196,10 @@ bool HasDupeKey(std::string_view call, std::string_view key) {
     return k == key.size();
 }
 
-bool CheckDupeCall(std::string_view call) {
-    return CheckDupe(call, [](const QsoRecord& entry) -> const ShortString<14>& { return entry.Call; },
-                     EntryLine::Call.column);
+bool IsDupeCall(std::string_view call) {
+    return IsDupe(call, [](const QsoRecord& entry) -> const ShortString<14>& { return entry.Call; });
 }
 
-bool CheckDupeCall2(std::string_view call2) {
-    return CheckDupe(call2, [](const QsoRecord& entry) -> const ShortString<14>& { return entry.Call2; },
-                     EntryLine::Call2.column);
+bool IsDupeCall2(std::string_view call2) {
+    return IsDupe(call2, [](const QsoRecord& entry) -> const ShortString<14>& { return entry.Call2; });
 }

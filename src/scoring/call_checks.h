@@ -26,16 +26,22 @@ bool CheckForeignMult(int index);
 // True when the first letter of text is among the band's multipliers: a
 // province worked on that band.
 bool IsWorkedOnBand(std::string_view text, int band);
-void ScoreNewEntry(int index);
+// Scores a completed new entry and counts it on the band of new entries;
+// true when it brought a new multiplier (its Mult).
+bool ScoreNewEntry(int index);
 void CountEntry(int index);
 // Counts entries 1 .. NextIndex - 1 as loaded, in order.
 void CountLog();
 void ClearScoring();
+// Every counter rebuilt from the log, the edited entry scored again by the
+// rules and the others counted as stored.
 void RescoreAfterEdit(int index);
 std::string DupeKey(std::string_view call);
 // DupeKey(call) == key, without forming the call's key.
 bool HasDupeKey(std::string_view call, std::string_view key);
-bool CheckDupeCall(std::string_view call);
-bool CheckDupeCall2(std::string_view call2);
+// Whether an entry before the one under the cursor has a call (a partner's
+// call) of the same duplicate key.
+bool IsDupeCall(std::string_view call);
+bool IsDupeCall2(std::string_view call2);
 // Everything back to the start state, the duplicate marks included.
 void ResetScoring();

@@ -42,19 +42,16 @@ namespace {
 [[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetPrefixTable);
 } // namespace
 
-void LoadPrefixTable(const std::string& path) {
+PrefixTableLoad LoadPrefixTable(const std::string& path) {
     ResetPrefixTable();
     Prefixes.PrefixTable.reserve(MaxPrefixes);
-    long dropped = 0;
+    PrefixTableLoad load;
     // An item runs on over the end of a data line into the next one.
     std::string item;
     TextReader file = OpenTextFile(path, "LoadPrefixTable");
     while (!TextEof(file)) {
         const std::string line = ReadTextLine(file, LineWidth);
-        if (line.size() >= 2 && line[1] == '#') {
-            WriteText(line);
-            WriteLn();
-        }
+        if (line.size() >= 2 && line[1] == '#') load.Headings.push_back(line);
         if (!IsDataLine(line)) continue;
         const std::size_t comma = line.find(',');
         const std::size_t start = comma == std::string::npos ? 0 : comma + 1;
@@ -73,22 +70,15 @@ void LoadPrefixTable(const std::string& path) {
                 entry.Prefix = item;
                 Prefixes.PrefixTable.push_back(entry);
             } else {
-                ++dropped;
+                ++load.Dropped;
             }
             item.clear();
         }
     }
     Prefixes.PrefixCount = static_cast<int>(Prefixes.PrefixTable.size());
     IndexPrefixTable();
-    WriteNum(Prefixes.PrefixCount);
-    if (dropped > 0) {
-        WriteText(" prefixes installed, ");
-        WriteNum(dropped);
-        WriteText(" dropped (table full).");
-    } else {
-        WriteText(" prefixes installed.");
-    }
-    WriteLn();
+    load.Installed = Prefixes.PrefixCount;
+    return load;
 }
 
 bool CutPortableCall(std::string_view call, std::string& text) {

@@ -37,8 +37,16 @@ extern PrefixTableState Prefixes;
 // The list's name in the contest folder.
 constexpr const char* PrefixFileName = "ZOVIDA.DAT";
 
+// What a load found, for the start-up lines: the heading lines (those whose
+// second character is "#"), the entries taken and those the full table had
+// no room for.
+struct PrefixTableLoad {
+    std::vector<std::string> Headings;
+    int Installed = 0;
+    long Dropped = 0;
+};
 // Reads the list from `path` (the folder's own ZOVIDA.DAT, or an installed one).
-void LoadPrefixTable(const std::string& path = PrefixFileName);
+PrefixTableLoad LoadPrefixTable(const std::string& path = PrefixFileName);
 // The multiplier name and points of a call by the list: a mobile suffix
 // gives 1 point and no multiplier, a call of no known prefix nothing.
 struct PrefixScore {

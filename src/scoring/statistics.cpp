@@ -1,127 +1,42 @@
-// The statistics panel on the right of the main screen (columns 62-80,
-// rows 2-23): entries, multipliers and points per band, the score, the
-// entries per mode, the rate and the active work time.
+// The score's totals as the statistics panel shows them.
 #include "scoring/statistics.h"
 
-#include <cstdint>
-
-#include "console/console_utils.h"
-#include "console/log_window.h"
-#include "console/screen_areas.h"
-#include "log/log_table.h"
-#include "log/qso_record.h"
-#include "log/station_params.h"
-#include "platform/dos.h"
 #include "platform/state_resets.h"
-#include "scoring/call_checks.h"
 
-StatisticsState Totals;
+ScoreTotals Totals;
 
 namespace {
 
-// The panel counts 65535 ticks to the hour and 1094 to the minute.
-constexpr int32_t TicksPerHour = 65535;
-constexpr int32_t TicksPerMinute = 1094;
 // Only the first 16 slots of a band count towards the score.
 constexpr int CountedMultSlots = 16;
-constexpr uint8_t CurrentBandMask = 0x50;
-
-constexpr const char* DoubleRule = "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD";
-constexpr const char* SingleRule = "-----------------";
-
-struct PanelText {
-    int column, row;
-    const char* text;
-};
-constexpr PanelText FixedTexts[] = {
-    {2, 1, DoubleRule},
-    {6, 2, "STATISTICS"},
-    {2, 3, DoubleRule},
-    {2, 4, "BAND QSO MULT PTs"},
-    {2, 5, SingleRule},
-    {2, 12, SingleRule},
-    {2, 13, "SUM"},
-    {2, 14, DoubleRule},
-    {2, 15, "SSB=      CW="},
-    {2, 16, "#QSO/h"},
-    {2, 17, DoubleRule},
-    {2, 18, "SCORE"},
-    {2, 19, DoubleRule},
-    {2, 20, "ACTIVE WORK TIME"},
-    {2, 22, DoubleRule},
-};
-
-void WriteAt(int column, int row, std::string_view text) {
-    GotoXY(column, row);
-    WriteText(text);
-}
-
-void WriteNumAt(int column, int row, long value, int width) {
-    GotoXY(column, row);
-    WriteNum(value, width);
-}
 
 } // namespace
 
-int CountedMults(int band) {
+int CountedMults(const ScoringState& scoring, int band) {
     int count = 0;
     for (int slot = 1; slot <= CountedMultSlots; ++slot)
-        if (!Scoring.WorkedMults[band][slot].empty()) ++count;
+        if (!scoring.WorkedMults[band][slot].empty()) ++count;
     return count;
 }
 
-void ResetStatistics() { Totals = StatisticsState{}; }
+ScoreTotals ComputeTotals(const ScoringState& scoring) {
+    ScoreTotals totals;
+    for (int band = 1; band <= BandCount; ++band) {
+        totals.BandMults[band] = CountedMults(scoring, band);
+        totals.TotalMults += totals.BandMults[band];
+        totals.TotalPoints += scoring.BandPoints[band];
+    }
+    return totals;
+}
+
+const ScoreTotals& RecountTotals() {
+    Totals = ComputeTotals(Scoring);
+    for (int band = 1; band <= BandCount; ++band) Scoring.BandMultCount[band] = Totals.BandMults[band];
+    return Totals;
+}
+
+void ResetStatistics() { Totals = ScoreTotals{}; }
 
 namespace {
 [[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetStatistics);
 } // namespace
-
-void ShowStatistics(int qsoTotal) {
-    // One reading of the tick counter for hours, minutes and rate alike.
-    const int32_t workTicks = StationParams.WorkTicks;
-    Totals.TotalMults = 0;
-    Totals.TotalPoints = 0;
-
-    TextBackground(3);
-    UseArea(StatisticsPanel);
-    ClrScr();
-    TextColor(15);
-    for (const PanelText& fixed : FixedTexts) WriteAt(fixed.column, fixed.row, fixed.text);
-    WriteNumAt(3, 21, workTicks / TicksPerHour, 2);
-    WriteText(" HOUR ");
-    WriteNum((workTicks % TicksPerHour) / TicksPerMinute, 2);
-    WriteText(" MIN");
-
-    for (int band = 1; band <= BandCount; ++band) {
-        const int row = band + 5;
-        WriteAt(3, row, BandLabels[band]);
-        WriteNumAt(7, row, Scoring.BandQsoCount[band], 3);
-        Scoring.BandMultCount[band] = CountedMults(band);
-        WriteNumAt(12, row, Scoring.BandMultCount[band], 2);
-        WriteNumAt(14, row, Scoring.BandPoints[band], 5);
-        if (band == Log.CurrentBand) HighlightBar(2, row, 17, CurrentBandMask);
-        Totals.TotalMults += Scoring.BandMultCount[band];
-        Totals.TotalPoints += Scoring.BandPoints[band];
-    }
-
-    GotoXY(13, 16);
-    // Under an hour of work the rate is the count itself.
-    if (workTicks > TicksPerHour)
-        WriteReal(qsoTotal / (static_cast<double>(workTicks) / TicksPerHour), 5, 1);
-    else
-        WriteNum(qsoTotal, 5);
-
-    WriteNumAt(6, 13, qsoTotal, 4);
-    WriteText(" ");
-    WriteNum(Totals.TotalMults, 3);
-    WriteText(" ");
-    WriteNum(Totals.TotalPoints, 4);
-
-    WriteNumAt(12, 18, Totals.TotalMults * Totals.TotalPoints, 7);
-
-    WriteNumAt(6, 15, Scoring.ModeQsoCount[1], 0);
-    WriteNumAt(15, 15, Scoring.ModeQsoCount[2], 0);
-
-    TextBackground(2);
-    MakeLogWindowCurrent();
-}

@@ -3,17 +3,17 @@
 // which drops the lock, and the file goes with its last handle (delete on
 // close), so a run that was killed never blocks a start. The file may be
 // removed while it is held, as on POSIX systems.
+#include "platform/contest_lock.h"
+
 #include <windows.h>
 
 #include <string>
 
 #include "platform/dos.h"
-#include "windows/file_calls.h"
-#include "windows/utf16.h"
 
 namespace {
 
-HANDLE LockHandle = INVALID_HANDLE_VALUE;
+FileHandle LockHandle = NoFile;
 std::string LockedName;
 
 std::string UpperName(const std::string& name) {
@@ -24,7 +24,7 @@ std::string UpperName(const std::string& name) {
 }
 
 // Why no lock file can be made here, or nullptr for an error of another kind.
-const char* CannotMakeReason(DWORD error) {
+const char* CannotMakeReason(int error) {
     switch (error) {
     case ERROR_ACCESS_DENIED: return "access denied";
     case ERROR_WRITE_PROTECT: return "write-protected";
@@ -35,7 +35,7 @@ const char* CannotMakeReason(DWORD error) {
     }
 }
 
-std::string ReasonOf(DWORD error) {
+std::string ReasonOf(int error) {
     const char* reason = CannotMakeReason(error);
     return reason ? reason : "Windows error " + std::to_string(error);
 }
@@ -44,25 +44,20 @@ std::string ReasonOf(DWORD error) {
 
 bool DosLockContest(const std::string& name) {
     const std::string contest = UpperName(name);
-    if (LockHandle != INVALID_HANDLE_VALUE && LockedName == contest) return true;
+    if (LockHandle != NoFile && LockedName == contest) return true;
     DosUnlockContest();
     const std::string lockName = contest + ".LCK";
     const std::string lockPath = DosDiskName(lockName);
-    const std::wstring path = Utf16Of(lockPath);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        RunError(5, "LockContest (" + lockName + ")");
-    HANDLE file = INVALID_HANDLE_VALUE;
+    FileHandle file = NoFile;
     for (int attempt = 0;; ++attempt) {
-        file = CountedCreateFile(lockPath, GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE);
-        if (file != INVALID_HANDLE_VALUE) break;
-        const DWORD error = GetLastError();
+        int64_t size = 0;
+        const int error = FileCalls.open(lockPath, OpenMode::HoldOrMake, file, size);
+        if (error == 0) break;
+        if (error == NotARegularFile) RunError(5, "LockContest (" + lockName + ")");
         // A file that the run holding it is just removing refuses every
         // open for a moment.
-        if (error == ERROR_ACCESS_DENIED && attempt < 50 &&
-            GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        NameFound found;
+        if (error == ERROR_ACCESS_DENIED && attempt < 50 && FileCalls.lookUp(lockPath, false, found) == 0) {
             Sleep(20);
             continue;
         }
@@ -73,13 +68,8 @@ bool DosLockContest(const std::string& name) {
                         " cannot be made (" + reason + ")");
         RunError(5, "LockContest (" + lockName + ")");
     }
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
-        RunError(5, "LockContest (" + lockName + ")");
-    }
-    if (!CountedLockFile(file)) {
-        const DWORD error = GetLastError();
-        CloseHandle(file);
+    if (const int error = FileCalls.lock(file); error != 0) {
+        FileCalls.close(file);
         if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return false; // held by another run
         // A file system without locks could not tell a second run.
         RefuseStart("ravnlog: the contest " + contest + " cannot be locked against a second run: " + lockName +
@@ -92,8 +82,14 @@ bool DosLockContest(const std::string& name) {
 }
 
 void DosUnlockContest() {
-    if (LockHandle == INVALID_HANDLE_VALUE) return;
-    CloseHandle(LockHandle); // the lock goes, and the file with the last handle
-    LockHandle = INVALID_HANDLE_VALUE;
+    if (LockHandle == NoFile) return;
+    FileCalls.close(LockHandle); // the lock goes, and the file with the last handle
+    LockHandle = NoFile;
     LockedName.clear();
 }
+
+// The .LOG itself is not locked here (a byte-range lock would bar the
+// program's own writes): a new .LOG takes no lock.
+bool LockReplacement(const std::string&, FileHandle) { return false; }
+void KeepLockOn(FileHandle) {}
+void LockMadeLog(const std::string&) {}

@@ -9,6 +9,9 @@
 namespace {
 
 SOCKET Socket = INVALID_SOCKET;
+// Set by the socket when bytes come or it closes, for a wait to watch; made
+// once, cleared before each read.
+WSAEVENT Readable = WSA_INVALID_EVENT;
 
 bool WinsockStarted() {
     static const bool started = [] {
@@ -52,8 +55,12 @@ RigConnect RigSocketConnect(const RigAddress& to) {
     RigSocketClose();
     Socket = ::socket(to.family, SOCK_STREAM, IPPROTO_TCP);
     if (Socket == INVALID_SOCKET) return RigConnect::Failed;
-    u_long nonBlocking = 1;
-    ioctlsocket(Socket, FIONBIO, &nonBlocking);
+    // The event makes the socket non-blocking too.
+    if (Readable == WSA_INVALID_EVENT) Readable = WSACreateEvent();
+    if (Readable == WSA_INVALID_EVENT || WSAEventSelect(Socket, Readable, FD_READ | FD_CLOSE) != 0) {
+        RigSocketClose();
+        return RigConnect::Failed;
+    }
     const BOOL one = TRUE;
     setsockopt(Socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
     if (::connect(Socket, reinterpret_cast<const sockaddr*>(to.bytes), to.length) == 0) return RigConnect::Done;
@@ -76,12 +83,18 @@ RigConnect RigSocketConnected() {
 
 bool RigSocketOpen() { return Socket != INVALID_SOCKET; }
 
+intptr_t RigSocketWaitHandle() {
+    return Socket != INVALID_SOCKET ? reinterpret_cast<intptr_t>(Readable) : -1;
+}
+
 bool RigSocketSend(std::string_view bytes) {
     const int sent = ::send(Socket, bytes.data(), static_cast<int>(bytes.size()), 0);
     return sent == static_cast<int>(bytes.size());
 }
 
 int RigSocketReceive(char* buffer, int capacity) {
+    // Winsock sets it again after the read while bytes are left.
+    WSAResetEvent(Readable);
     const int got = ::recv(Socket, buffer, capacity, 0);
     if (got > 0) return got;
     if (got < 0 && WSAGetLastError() == WSAEWOULDBLOCK) return 0;

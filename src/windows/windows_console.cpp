@@ -15,6 +15,7 @@
 #include "platform/console_start.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/rig_link.h"
 #include "windows/console_keys.h"
 
 namespace {
@@ -170,8 +171,11 @@ void Present() {
 }
 
 void Poll(int timeoutMs, bool) {
-    const HANDLE waits[] = {Win.input, Win.wake};
-    const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
+    const intptr_t receiver = ReceiverWaitHandle();
+    const HANDLE waits[] = {Win.input, Win.wake, reinterpret_cast<HANDLE>(receiver)};
+    const DWORD woke = WaitForMultipleObjects(receiver != -1 ? 3 : 2, waits, FALSE,
+                                              timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
+    if (woke == WAIT_OBJECT_0 + 2) ReceiverAnswerArrived();
     if (woke != WAIT_OBJECT_0) return;
     std::vector<uint8_t> keys;
     if (ReadConsoleKeys(Win.input, keys)) CheckSize();

@@ -3,6 +3,7 @@
 // colours; and the check's narrowing held against a plain scan of the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,35 +11,46 @@
 #include "commands/call_lists.h"
 #include "commands/help.h"
 #include "console/log_window.h"
+#include "console/screen_areas.h"
 #include "entry/startup.h"
 #include "log/log_table.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
 #include "scoring/known_calls.h"
+#include "scoring/near_calls.h"
 #include "support/harness.h"
 
 namespace {
 
 constexpr uint8_t LoggedLook = 0x1F; // white on blue
 constexpr uint8_t KnownLook = 0x1B;  // light cyan on blue
+constexpr uint8_t NearLook = 0x1E;   // yellow on blue
 
 // Cell k (0-based) of the panel's 4 x 7: top to bottom, then left to right.
 int CellColumn(int k) { return 3 + 14 * (k / 7); }
 int CellRow(int k) { return 19 + k % 7; }
 
 // The panel's cells in order, each call with the look of its first
-// character ('L' logged, 'K' known), up to the first empty cell.
+// character ('L' logged, 'K' known, 'N' one edit from the text), up to the
+// first empty cell.
 std::vector<std::string> Cells() {
     std::vector<std::string> cells;
     for (int k = 0; k < 28; ++k) {
         const std::string call = TrimmedRight(ScreenText(CellColumn(k), CellRow(k), 14));
         if (call.empty()) break;
         const uint8_t look = ScreenAttr(CellColumn(k), CellRow(k));
-        cells.push_back((look == LoggedLook ? "L " : look == KnownLook ? "K " : "? ") + call);
+        cells.push_back((look == LoggedLook   ? "L "
+                         : look == KnownLook  ? "K "
+                         : look == NearLook   ? "N "
+                                              : "? ") +
+                        call);
     }
     return cells;
 }
+
+// The bottom panel's last row as the eye reads it.
+std::string BottomRow() { return TrimmedRight(ScreenText(1, 25, BottomPanel.x2)); }
 
 // The log SampleLog(3): DL1AA, DL2AA, DL3AA.
 const char* const Database = "# test calls\n"
@@ -104,11 +116,35 @@ TEST_F(KnownPanelTest, AFullPanelOfLoggedCallsLeavesNoCellForKnownOnes) {
     EXPECT_EQ(cells.back(), "L DL1C28");
 }
 
+// The cells left free show the calls one edit from a text that is no known
+// or logged call, the log's first.
+TEST_F(KnownPanelTest, CallsOneEditAwayFillTheFreeCellsTheLogsFirst) {
+    WriteFileBytes("master.scp", "DL1AB\nDK1AC\nDL1AA\nDL1AAA\n");
+    WriteFileBytes("TEST.LOG", SampleLog(3));
+    const PanelCase cases[] = {
+        {"call field", true, "dl1ac", {"N DL1AA", "N DK1AC", "N DL1AB"}},
+        {"partner's call field", true, "ok1abc<Enter>dl1ac", {"N DL1AA", "N DK1AC", "N DL1AB"}},
+        {"none shown twice", true, "dl1a", {"L DL1AA", "K DL1AB", "K DL1AAA"}},
+        {"a known call: none", true, "dl1ab", {"K DL1AB"}},
+        {"a logged call: none", true, "dl2aa", {"L DL2AA"}},
+        {"no database: the log's only", false, "dl1ac", {"N DL1AA"}},
+    };
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.logged) std::remove("master.scp");
+        EXPECT_EQ(Run(c.script), ScriptRanDry);
+        EXPECT_EQ(Cells(), c.cells) << ScreenDump();
+    }
+}
+
 // The last help screen says what the colours mean, only where they show.
 TEST_F(KnownPanelTest, TheHelpSaysWhatTheColoursMeanWithADatabase) {
     EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
     EXPECT_NE(ScreenDump().find(KnownCallsHelp), std::string::npos) << ScreenDump();
     EXPECT_LE(std::string(KnownCallsHelp).size(), 70u);
+    // Each colour of the panel, the near calls' too.
+    for (const char* colour : {"white", "light cyan", "near calls yellow"})
+        EXPECT_NE(std::string(KnownCallsHelp).find(colour), std::string::npos) << colour;
     std::remove("master.scp");
     EXPECT_EQ(Run("<Alt-H><PgDn>"), ScriptRanDry);
     EXPECT_EQ(ScreenDump().find("light cyan"), std::string::npos);
@@ -155,10 +191,75 @@ TEST_F(KnownPanelTest, ADamagedDatabaseNeverStopsTheLogging) {
     EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 4 * sizeof(QsoRecord));
 }
 
+// The main screen and the setup form cover the start-up lines: a refusal of
+// the folder's file stays in the band/mode panel's bottom row, white on
+// magenta, until the panel is drawn again.
+TEST_F(KnownPanelTest, ARefusalOfTheFoldersFileStaysOnTheMainScreen) {
+    WriteFileBytes("master.scp", "# Release 1\nDL1-AB\n");
+    const std::string refusal = "master.scp holds no call (1 line skipped); not used";
+    const std::string form = "sp5abc<Enter>3<Enter>jan<Enter>krakow<Enter><Enter>2<Enter><Ctrl-J><Esc><Enter><Enter>";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string script;
+    } cases[] = {
+        {"a named contest", {"TEST"}, ""},
+        {"a contest chosen from the list", {}, "TEST<Enter>"},
+        {"a new contest after the setup form", {"NEW"}, form},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Run(c.script, c.args), ScriptRanDry);
+        EXPECT_EQ(BottomRow(), " 10 " + refusal) << ScreenDump();
+        EXPECT_EQ(ScreenAttr(5, 25), 0x5F);
+    }
+    EXPECT_EQ(Run("dl1abc<Enter>"), ScriptRanDry);
+    EXPECT_EQ(BottomRow(), " 10") << ScreenDump();
+    WriteFileBytes("master.scp", Database);
+    EXPECT_EQ(Run(""), ScriptRanDry);
+    EXPECT_EQ(BottomRow(), " 10") << "a file taken leaves the panel as it was";
+}
+
+// As the program starts: the file named by --scp or RAVNLOG_SCP is taken
+// before the screen, and then the keys are read.
+int RunWithNamedFile(const std::string& path, std::string& refusal, const std::string& script) {
+    ResetProgramState();
+    HeadlessStart(DefaultStartUtc());
+    HeadlessType(script);
+    refusal = UseKnownCallsFile(path);
+    if (!refusal.empty()) return 2;
+    try {
+        RunProgram({"TEST"});
+    } catch (const ProgramEnd& end) {
+        return end.code;
+    }
+}
+
+// The folder's file wins over a named one while it can be used; a damaged
+// one leaves the place to the named file, which is then refused as it would
+// be with no file in the folder.
+TEST_F(KnownPanelTest, ANamedFileStandsInForADamagedFolderFile) {
+    WriteFileBytes("option.scp", "DL1QQ\n");
+    std::remove("TEST.LOG");
+    std::string refusal;
+    EXPECT_EQ(RunWithNamedFile("option.scp", refusal, "dl1"), ScriptRanDry);
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"K DL1AA", "K DL1ZZ", "K DL1YY", "K K1DL1", "K OE/DL1X"}));
+    EXPECT_EQ(RunWithNamedFile("none.scp", refusal, ""), ScriptRanDry) << "the named file is not read";
+
+    WriteFileBytes("master.scp", "");
+    EXPECT_EQ(RunWithNamedFile("option.scp", refusal, ""), ScriptRanDry);
+    EXPECT_EQ(BottomRow(), " 10 master.scp holds no call; not used") << ScreenDump();
+    EXPECT_EQ(RunWithNamedFile("option.scp", refusal, "dl1"), ScriptRanDry);
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"K DL1QQ"})) << ScreenDump();
+    EXPECT_EQ(RunWithNamedFile("none.scp", refusal, ""), 2);
+    EXPECT_NE(refusal.find("cannot be read"), std::string::npos) << refusal;
+}
+
 // Fields edited as the editor edits them (characters added, inserted and
 // taken away anywhere, the entry under the cursor holding the text), over
 // random logs changed between the fields: the narrowed answer is the one a
-// plain scan of the log gives.
+// plain scan of the log gives, and so are the logged calls one edit from a
+// text that is no logged call, in the cells left free.
 TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) {
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
@@ -202,6 +303,17 @@ TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) {
             for (int j = 1; j < Log.NextIndex && expected.size() < 28; ++j)
                 if (j != Log.CursorIndex && LogEntry(j).Call.view().find(text) != std::string_view::npos)
                     expected.push_back("L " + LogEntry(j).Call.str());
+            std::vector<std::string> others;
+            for (int j = 1; j < Log.NextIndex; ++j)
+                if (j != Log.CursorIndex) others.push_back(LogEntry(j).Call.str());
+            if (std::find(others.begin(), others.end(), text) == others.end()) {
+                std::sort(others.begin(), others.end());
+                others.erase(std::unique(others.begin(), others.end()), others.end());
+                for (const std::string& call : others)
+                    if (EditBetween(text, call) != NearEdit::Far && expected.size() < 28 &&
+                        std::find(expected.begin(), expected.end(), "L " + call) == expected.end())
+                        expected.push_back("N " + call);
+            }
             ASSERT_EQ(Cells(), expected) << "field " << field << " key " << key << " text " << text;
         }
     }

@@ -12,6 +12,7 @@
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -30,8 +31,9 @@ struct QuitTest : ::testing::Test {
         ResetProgramState();
         HeadlessStart(DefaultStartUtc());
         HeadlessType(script);
-        DosFaults.failFile = file;
-        DosFaults.failAfterBytes = bytes;
+        PlanFileFaults();
+        FileFaults.failFile = file;
+        FileFaults.failAfterBytes = bytes;
         try {
             RunProgram({"TEST"});
         } catch (const ProgramEnd& end) {

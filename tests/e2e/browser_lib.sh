@@ -1,5 +1,5 @@
-# Debian's Chromium, headless, for the report tests and the README's
-# screenshot: a profile of its own for every run, nothing fetched or synced,
+# Debian's Chromium, headless, for the report tests and the docs'
+# screenshots: a profile of its own for every run, nothing fetched or synced,
 # the console's messages on standard error.
 BROWSER_FLAGS=(--headless --disable-gpu --no-first-run --disable-background-networking
                --disable-component-update --disable-sync --enable-logging=stderr --v=0
@@ -29,9 +29,12 @@ browser_screenshot() {
   browser_run /dev/null "$5" --window-size="$3,$4" --screenshot="$2" "file://$1" && [ -s "$2" ]
 }
 
-# browser_dom PAGE OUT ERR: the page as the browser parsed it.
+# browser_dom PAGE OUT ERR [FLAG...]: the page as the browser parsed it
+# (and its scripts left it), with FLAG... such as --window-size=390,800.
 browser_dom() {
-  browser_run "$2" "$3" --dump-dom "file://$1" && [ -s "$2" ]
+  local page=$1 out=$2 err=$3
+  shift 3
+  browser_run "$out" "$err" "$@" --dump-dom "file://$page" && [ -s "$out" ]
 }
 
 # The messages that reached the page's console (errors, refused fetches).

@@ -22,15 +22,7 @@ entry DL1ABC DL2BB 5
 entry SP9ABC OK1RZ b
 entry W1AW SP5ZZ 1234
 
-tmux_send -l PRINTLOG
-tmux_send Enter
-tmux_wait_for "C O N T E S T   L O G   P R I N T" 10 || fail "no Cabrillo dialog: $(tmux_capture)"
-for answer in "IC-R75" "DIPOLE" "SP9XYZ" "SP DX CLUB" "sp9xyz@example.org"; do
-  tmux_send -l "$answer"
-  tmux_send Enter
-  sleep 0.2
-done
-tmux_wait_for "CABRILLO LOG OK -> TEST.CBR !" 10 || fail "no Cabrillo note: $(tmux_capture)"
+write_cabrillo
 
 tmux_send -l ADIF
 tmux_send Enter

@@ -3,7 +3,8 @@
 # does not fit leaves every file whole (the .LOG exactly as it was, no
 # NAME.new), the run-time error 101 is reported on the normal screen with
 # the terminal as before; a .LOG torn all the same is refused at the start
-# with the way out, and `ravnlog --repair` takes it.
+# with the way out, and `ravnlog --repair` takes it. An edit of an old entry
+# needs no room, and goes through on the full disk.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -135,5 +136,39 @@ EOS
   expect_report "Runtime error 101 at SaveEntry (TEST.LOG)" 101
   cmp -s "$work/after.LOG" "$work/before.LOG" || fail "$CASE: TEST.LOG changed: $(wc -c < "$work/after.LOG") bytes"
   ! grep -q '\.new$' "$work/ls.txt" || fail "$CASE: a temporary copy was left"
+
+  # The journal the first run keeps takes the edit of entry 62 once the
+  # disk is full, where the new entry after it finds no room.
+  CASE="an edit on a full disk"
+  cat > "$work/run.sh" <<EOS
+$namespace sh -c '
+  mount -t tmpfs -o size=64k ravn-test "$disk" || exit 9
+  cd "$disk" && cp "$work/ZOVIDA.DAT" "$work/TEST.PAR" . && cp "$work/before.LOG" TEST.LOG
+  "$BUILD/ravnlog" TEST; echo first-run-over; read -r _
+  cp TEST.LOG "$work/first.LOG"
+  dd if=/dev/zero of=filler bs=4096 2>/dev/null
+  "$BUILD/ravnlog" TEST; echo "exit=\$?" > "$work/exit.txt"
+  cp TEST.LOG "$work/after.LOG"'
+echo done-marker
+EOS
+  tmux_start "bash --norc -i"
+  tmux_send "bash $work/run.sh" Enter
+  tmux_wait_for "BAND═UTC══CALL" 20 || fail "$CASE: the main screen did not come: $(tmux_capture)"
+  tmux_send M-x
+  tmux_wait_for "Are you sure" 10 || fail "$CASE: no quit dialog: $(tmux_capture)"
+  tmux_send y
+  tmux_wait_for "first-run-over" 20 || fail "$CASE: the first run did not end: $(tmux_capture)"
+  tmux_send Enter
+  tmux_wait_for "BAND═UTC══CALL" 20 || fail "$CASE: the main screen did not come again: $(tmux_capture)"
+  tmux_send Up Enter Enter 9 Enter
+  tmux_wait_for "0019" 10 || fail "$CASE: the edit did not come: $(tmux_capture)"
+  tmux_send "dl9zz" Enter Enter "7" Enter
+  tmux_wait_for "done-marker" 20 || fail "$CASE: the program did not end: $(tmux_capture)"
+  screen=$(tmux_capture)
+  tmux_stop
+  expect_report "Runtime error 101 at SaveEntry (TEST.LOG)" 101
+  [ "$(wc -c < "$work/after.LOG")" = "$(wc -c < "$work/first.LOG")" ] || fail "$CASE: TEST.LOG changed its size"
+  changed=$(cmp -l "$work/first.LOG" "$work/after.LOG" | awk '{ print int(($1 - 1) / 66) + 1 }' | sort -u | tr '\n' ' ')
+  [ "$changed" = "62 " ] || fail "$CASE: the entries changed: ${changed:-none}"
 fi
 echo "ok"

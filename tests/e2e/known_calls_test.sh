@@ -4,7 +4,8 @@
 # shows the log's calls in white and the known ones in light cyan, checked
 # cell by cell from what tmux shows; a file named by the option that cannot
 # be read, holds no call or has no name is refused before the screen is
-# taken.
+# taken; a damaged file in the folder is named on the main screen and leaves
+# the place to the named one.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -78,4 +79,19 @@ check_cell 20 2 "96 44 0 K" "the known K1DL1 holding the text further in"
 check_cell 21 2 "39 44 0  " "nothing below, blue"
 [ $status = 0 ] || fail "panel: $(tmux_capture | sed -n 19,22p)"
 tmux_capture | sed -n 19,21p | grep -c DL1ABC | grep -qx 1 || fail "DL1ABC shown twice: $(tmux_capture)"
+tmux_stop
+
+# A damaged file in the folder: its refusal reaches the terminal and stays in
+# the band/mode panel's last row, white on magenta, and the option's file is
+# used in its place.
+printf '%s\n' "# no calls" > "$work/master.scp"
+start_with "" "--scp $work/option.scp"
+tmux_wait_for "master.scp holds no call; not used" 10 || fail "the refusal is not on the screen: $(tmux_capture)"
+tmux_capture | sed -n 25p | grep -q "^ 10 master.scp holds no call; not used " ||
+  fail "the refusal is not in the panel's last row: $(tmux_capture)"
+CELLS=$(tmux_cells)
+status=0
+check_cell 24 4 "97 45 0 m" "the refusal, white on magenta"
+[ $status = 0 ] || fail "refusal's colours: $(tmux_capture | sed -n 25p)"
+panel_after_dl1 DL1QQ "the option's file in place of a damaged folder's"
 echo ok

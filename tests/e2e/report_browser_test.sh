@@ -3,7 +3,9 @@
 # known (10 entries on 20 m from 12:00, then 3 on 40 m and 5 on 20 m from
 # 12:30) drawn where and as tall as they must be, the page's numbers the
 # Cabrillo entry's, nothing fetched and nothing on the console; a contest
-# open in the logger read all the same; a page of 3000 entries within 250 KB.
+# open in the logger read all the same; a page of 3000 entries within 250 KB,
+# at a phone's width (390 pixels) its charts scaled to the screen, nothing
+# cut and every table fitting or scrolling inside itself.
 set -u
 BUILD=$(cd "${1:?build directory}" && pwd) || exit 1
 SOURCE=$(cd "${2:?source directory}" && pwd) || exit 1
@@ -52,7 +54,7 @@ grep -q 'id="entries">18<' dom.html || fail "the page does not count 18 entries"
 sed 's|<footer>|<img src="http://127.0.0.1:9/x.png"><footer>|' TEST.HTM > FETCHES.HTM
 browser_dom "$work/FETCHES.HTM" fetches.html fetches.err || fail "no DOM of the fetching page"
 browser_console fetches.err >/dev/null || fail "a refused fetch did not reach the console: the check sees nothing"
-sed 's/#d55e00/#56b4e9/g' TEST.HTM > RECOLOURED.HTM
+sed 's/#ec671b/#119ace/g' TEST.HTM > RECOLOURED.HTM
 browser_screenshot "$work/RECOLOURED.HTM" recoloured.png 1280 1400 recoloured.err || fail "no screenshot"
 ! node "$png/report_bars.js" recoloured.png expected.json >/dev/null 2>&1 || fail "the pixel check passed bars of 15 m"
 
@@ -83,4 +85,33 @@ echo "3000 entries: TEST.HTM of $size bytes in $(( (end - start) / 1000000 )) ms
 grep -q 'id="entries">3000<' TEST.HTM || fail "the page does not count 3000 entries"
 browser_screenshot "$work/TEST.HTM" phone.png 390 800 phone.err || fail "no narrow screenshot"
 ! browser_console phone.err || fail "the page of 3000 entries wrote to the console"
+# Nothing sticks out of the screen but from inside a box that scrolls: a
+# copy of the page measured by a script of the test's (the page itself may
+# run none), in a screenshot, since only that takes a window so narrow. The
+# script paints the page's margin green when all is well, red when not.
+sed -e 's|<meta http-equiv="Content-Security-Policy"[^>]*>||' \
+    -e 's|</body>|<script src="measure.js"></script></body>|' TEST.HTM > MEASURED.HTM
+# It measures again when the window takes its size for the screenshot.
+cat > measure.js <<'JS'
+function measure() {
+const screen = document.documentElement.clientWidth;
+let sticking = 0;
+for (const element of document.querySelectorAll('main *')) {
+  if (element.getBoundingClientRect().right <= screen + 0.5) continue;
+  let box = element.parentElement;
+  while (box && getComputedStyle(box).overflowX !== 'auto') box = box.parentElement;
+  if (!box || box.getBoundingClientRect().right > screen + 0.5) ++sticking;
+}
+const fits = screen === 390 && document.documentElement.scrollWidth === screen && sticking === 0 &&
+             document.querySelectorAll('#bins tbody tr').length > 0;
+document.body.style.background = fits ? '#00ff00' : '#ff0000';
+}
+measure();
+addEventListener('resize', measure);
+JS
+browser_screenshot "$work/MEASURED.HTM" measured.png 390 800 measured.err || fail "no screenshot of the measured page"
+margin=$(node -e "const {PNG}=require('$png/node_modules/pngjs');const p=PNG.sync.read(require('fs').readFileSync('measured.png'));
+console.log([0,1,2].map(i=>p.data[(p.width+1)*4+i]).join(','))")
+[ "$margin" = "0,255,0" ] ||
+  fail "at 390 pixels the page is wider than the screen or a table is cut (the margin is $margin, not green)"
 echo ok

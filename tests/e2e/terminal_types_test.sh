@@ -6,7 +6,8 @@
 # 80 x 25 where the terminal takes xterm's window operations (this test
 # plays such a terminal: it grows the tmux window when asked), and gets its
 # old size back at the end; inside tmux nothing is asked; in either case
-# the message says what to do, tmux's advice only inside tmux.
+# the message says what to do, tmux's advice only inside tmux. A terminal
+# without colours underlines a duplicate, and only it.
 set -u
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_open "$@"
@@ -111,4 +112,25 @@ recorded $'\e[8;' && fail "$CASE: tmux was asked to resize"
 tmux -L "$TMUX_SOCKET" resize-window -t t -x 80 -y 25
 step "STATISTICS"
 quit
+tmux_stop
+
+# underlined ROW TEXT: TEXT on screen row ROW (1-based) comes right after an
+# SGR that turns underline on.
+underlined() { tmux_capture -e | sed -n "$1p" | grep -qP "\e\[([0-9]+;)*4(;[0-9]+)*m$2"; }
+for type in vt100 vt220; do
+  CASE="TERM=$type"
+  start "TERM=$type"
+  step "STATISTICS"
+  tmux_send -l dl1abc
+  tmux_send Enter Enter
+  tmux_send -l 7
+  tmux_send Enter
+  step "007"
+  tmux_send -l dl1abc
+  tmux_send Enter
+  wait_until 5 underlined 7 DL1ABC || fail "$CASE: the duplicate is not underlined: $(tmux_capture -e | sed -n 7p | cat -v)"
+  underlined 6 DL1ABC && fail "$CASE: the call logged first is underlined: $(tmux_capture -e | sed -n 6p | cat -v)"
+  quit
+  tmux_stop
+done
 echo "ok"

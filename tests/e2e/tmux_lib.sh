@@ -202,6 +202,22 @@ tmux_cells() {
 
 tmux_pane_pid() { tmux_pane_value '#{pane_pid}'; }
 
+# write_cabrillo: PRINTLOG typed on the log screen, its dialog answered
+# (receiver, antenna, operator, club, address), up to the note that the
+# .CBR is written.
+write_cabrillo() {
+  tmux_send -l PRINTLOG
+  tmux_send Enter
+  tmux_wait_for "C O N T E S T   L O G   P R I N T" 10 || fail "no Cabrillo dialog: $(tmux_capture)"
+  local answer
+  for answer in "IC-R75" "DIPOLE" "SP9XYZ" "SP DX CLUB" "sp9xyz@example.org"; do
+    tmux_send -l "$answer"
+    tmux_send Enter
+    sleep 0.2
+  done
+  tmux_wait_for "CABRILLO LOG OK -> TEST.CBR !" 10 || fail "no Cabrillo note: $(tmux_capture)"
+}
+
 # setup_to_log: the rest of a new contest's setup after the station address,
 # from the category to the log screen (help read, GMT accepted). Each step
 # waits through the script's own step().

@@ -6,6 +6,7 @@
 #include "exports/export_fixture.h"
 #include "platform/dos.h"
 #include "platform/program_end.h"
+#include "support/file_faults.h"
 
 namespace {
 
@@ -100,8 +101,9 @@ TEST_F(AdifTest, EveryEntryIsWrittenInOrder) {
 TEST_F(AdifTest, AWriteFailingHalfWayLeavesTheOldFile) {
     WriteFileBytes("TEST.ADI", "old\r\n");
     for (int i = 0; i < 10; ++i) Add("010624", "1200", "20 ", "DL1AA", "", "001", "C");
-    DosFaults.failFile = "TEST.ADI";
-    DosFaults.failAfterBytes = 200;
+    PlanFileFaults();
+    FileFaults.failFile = "TEST.ADI";
+    FileFaults.failAfterBytes = 200;
     try {
         WriteAdif();
         FAIL() << "the write did not fail";

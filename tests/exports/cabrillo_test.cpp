@@ -6,6 +6,7 @@
 #include "exports/export_fixture.h"
 #include "platform/dos.h"
 #include "platform/program_end.h"
+#include "support/file_faults.h"
 
 namespace {
 
@@ -135,8 +136,9 @@ TEST_F(CabrilloTest, AnOldFileIsReplacedWhole) {
 TEST_F(CabrilloTest, AWriteFailingHalfWayLeavesTheOldFile) {
     WriteFileBytes("TEST.CBR", "the old entry\r\n");
     for (int i = 0; i < 20; ++i) Add("010624", "1200", "20 ", "DL1AA", "DL2BB", "001", "C");
-    DosFaults.failFile = "TEST.CBR";
-    DosFaults.failAfterBytes = 700;
+    PlanFileFaults();
+    FileFaults.failFile = "TEST.CBR";
+    FileFaults.failAfterBytes = 700;
     try {
         WriteCabrillo("");
         FAIL() << "the write did not fail";

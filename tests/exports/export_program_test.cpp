@@ -2,16 +2,21 @@
 // typed into the call field, and `ravnlog --export`.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
+#include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
+#include "scoring/call_checks.h"
+#include "scoring/statistics.h"
 #include "support/harness.h"
 
 namespace {
@@ -166,6 +171,18 @@ TEST_F(ExportCommandTest, TheClaimedScoreIsTheScoreOnThePanel) {
         const std::string file = ExportStored(log, "cabrillo", "TEST", "TEST.CBR");
         EXPECT_NE(file.find("\r\nCLAIMED-SCORE: " + panel + "\r\n"), std::string::npos) << panel;
     }
+}
+
+// A script's export takes the panel's totals without drawing the panel:
+// video memory, which nobody would see, stays as it was.
+TEST_F(ExportCommandTest, TheScoreIsComputedWithNothingDrawn) {
+    const std::vector<uint8_t> screen(VideoRam, VideoRam + VideoBytes);
+    ExportStored(ScoredLog(), "cabrillo", "TEST", "TEST.CBR");
+    EXPECT_EQ(Totals.TotalMults, 17);
+    EXPECT_EQ(Totals.TotalPoints, 23);
+    EXPECT_EQ(Scoring.BandMultCount[4], 16); // the panel's recount all the same
+    ExportStored(ScoredLog(), "adif", "TEST", "TEST.ADI");
+    EXPECT_EQ(std::vector<uint8_t>(VideoRam, VideoRam + VideoBytes), screen);
 }
 
 TEST_F(ExportCommandTest, ALongNameIsCutToEightAndAMissingLogIsAnEmptyOne) {

@@ -3,6 +3,7 @@
 // and the Cabrillo entry; the refusals of the exports.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "exports/report_text.h"
 #include "log/log_table.h"
 #include "log/qso_record.h"
+#include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
@@ -106,12 +108,12 @@ struct Case {
 const Case Cases[] = {
     {"one entry",
      {{"010624", "1200", "20 ", "DL1AA", "001", "S", "DL   ", 1}},
-     {{"entries", "1"}, {"duplicates", "0"}, {"mults", "1"}, {"points", "1"}, {"score", "1"},
+     {{"entries", "1"}, {"heard-elsewhere", "0"}, {"repeats", "0"}, {"mults", "1"}, {"points", "1"}, {"score", "1"},
       {"first", "1 Jun 2024 12:00 UTC"}, {"last", "1 Jun 2024 12:00 UTC"},
       {"best60", "Best 60 minutes: 12:00\xE2\x80\x93" "13:00 UTC on 1 Jun 2024, 1 entry."},
       {"band-20", "20 m|1|1|0|0|1|1|1"}, {"band-total", "All|1|1|0|0|1|1|1"},
       {"hours", "Hour (UTC)|Entries|New mults|Mults/1 Jun 2024 12:00\xE2\x80\x93" "13:00|1|1|1"},
-      {"breaks", "None."}, {"topmults", "Multiplier|Entries|Bands/DL|1|1"}}},
+      {"breaks", "None."}, {"topmults", "Multiplier|Kind|Entries|Bands/DL|prefix|1|1"}}},
     // Both modes on two bands, a province worked twice on 80 m and once on
     // 40 m, a prefix worked again on 20 m (2 points, no multiplier).
     {"both modes",
@@ -124,15 +126,16 @@ const Case Cases[] = {
       {"band-80", "80 m|1|3|1|0|2|1|3"}, {"band-40", "40 m|0|0|1|3|1|1|3"},
       {"band-20", "20 m|1|2|1|2|2|1|4"}, {"band-total", "All|2|5|3|5|5|3|10"},
       {"provinces-80", "80 m|B|C|D|F|G|J|K|L|M|O|P|R|S|U|W|Z|1/16"},
-      {"topmults", "Multiplier|Entries|Bands/B|3|2/EA8|2|1"}}},
-    // G3ABC/P and G3ABC are one station, also on two bands; DL/G3ABC is
-    // another (DLG3ABC).
+      {"topmults", "Multiplier|Kind|Entries|Bands/B|province|3|2/EA8|prefix|2|1"}}},
+    // G3ABC/P and G3ABC are one station, heard on 40 m after 20 m, then
+    // again on 40 m in the same mode: once heard before on another band,
+    // once a repeat; DL/G3ABC is another (DLG3ABC).
     {"duplicates",
      {{"010624", "1200", "20 ", "G3ABC/P", "001", "C", "G    ", 1},
       {"010624", "1201", "40 ", "G3ABC", "002", "C", "G    ", 1},
       {"010624", "1202", "40 ", "DL/G3ABC", "003", "C", "DL   ", 1},
       {"010624", "1203", "40 ", "G3ABC", "004", "C", "", 1}},
-     {{"entries", "4"}, {"duplicates", "2"}, {"mults", "3"}, {"points", "4"}, {"score", "12"}}},
+     {{"entries", "4"}, {"heard-elsewhere", "1"}, {"repeats", "1"}, {"mults", "3"}, {"points", "4"}, {"score", "12"}}},
     {"across midnight",
      {{"010624", "2350", "80 ", "DL1AA", "001", "C", "DL   ", 1},
       {"020624", "0010", "80 ", "K1AA", "002", "C", "K    ", 3},
@@ -160,7 +163,7 @@ const Case Cases[] = {
       {"010624", "1310", "20 ", "DL5AA", "005", "C", "", 1},
       {"010624", "1359", "20 ", "DL6AA", "006", "C", "", 1}},
      {{"best60", "Best 60 minutes: 12:30\xE2\x80\x93" "13:30 UTC on 1 Jun 2024, 4 entries."},
-      {"topmults", "Multiplier|Entries|Bands/DL|6|1"}}},
+      {"topmults", "Multiplier|Kind|Entries|Bands/DL|prefix|6|1"}}},
     // A time the clock cannot have, and a day no month has: counted, scored,
     // left out of the charts and said so.
     {"unreadable times",
@@ -202,6 +205,35 @@ TEST_F(ReportTest, SixteenMultipliersABandAndTheChartsEndOnTheHeadsNumber) {
     EXPECT_NE(page.find("<title>17 multipliers by 1 Jun 2024 13:00 UTC</title>"), std::string::npos);
 }
 
+// With the band's 16 places full of prefix names, a province logged takes
+// the last place, and the next one takes it from it: both are logged with
+// their points, only the last counts, and the grid shows both, apart.
+TEST_F(ReportTest, ProvincesLoggedAfterTheBandsPlacesWereFullShowApart) {
+    std::vector<Entry> log;
+    static std::string calls[16], mults[16];
+    for (int i = 0; i < 16; ++i) {
+        calls[i] = "DL" + std::to_string(i) + "AA";
+        mults[i] = "M" + std::to_string(i);
+        log.push_back({"010624", "1200", "20 ", calls[i].c_str(), "001", "C", mults[i].c_str(), 1});
+    }
+    log.push_back({"010624", "1300", "20 ", "SP9ABC", "B", "S", "B", 3});
+    log.push_back({"010624", "1301", "20 ", "SP9ABD", "C", "S", "C", 3});
+    const std::string page = PageOf(LogOf(log));
+    EXPECT_EQ(ById(page, "provinces-20"), "20 m|B|C|D|F|G|J|K|L|M|O|P|R|S|U|W|Z|1/16 (+1 not counted)");
+    const std::string row = page.substr(page.find("<tr id=\"provinces-20\">"));
+    EXPECT_EQ(row.find("<td class=\"n\" title=\"logged, not counted\">B</td>"), row.find("<td", 0)) << row;
+    EXPECT_NE(row.find("<td class=\"w\" title=\"counted\">C</td>"), std::string::npos);
+}
+
+// G3ABC brings the prefix list's G, SP9XYZ/G the province G: two
+// multipliers, two rows.
+TEST_F(ReportTest, AProvinceAndAPrefixOfTheSameLetterAreTwoMultipliers) {
+    const std::string page = PageOf(LogOf({{"010624", "1200", "20 ", "G3ABC", "001", "C", "G    ", 1},
+                                           {"010624", "1201", "20 ", "SP9XYZ/G", "G", "C", "G", 3}}));
+    EXPECT_EQ(ById(page, "mults"), "2");
+    EXPECT_EQ(ById(page, "topmults"), "Multiplier|Kind|Entries|Bands/G|prefix|1|1/G|province|1|1");
+}
+
 // The same contest opened in the logger shows the page's score on its
 // panel, and the Cabrillo entry claims it.
 TEST_F(ReportTest, TheScoreIsThePanelsAndTheCabrilloEntrys) {
@@ -225,6 +257,15 @@ TEST_F(ReportTest, TheScoreIsThePanelsAndTheCabrilloEntrys) {
     }
 }
 
+// The report counts what the panel would show and reads the prefix list
+// with nothing drawn: video memory stays as it was.
+TEST_F(ReportTest, NothingIsDrawnForTheReport) {
+    const std::vector<uint8_t> screen(VideoRam, VideoRam + VideoBytes);
+    const std::string page = PageOf(SampleLog(40));
+    EXPECT_EQ(ById(page, "entries"), "40");
+    EXPECT_EQ(std::vector<uint8_t>(VideoRam, VideoRam + VideoBytes), screen);
+}
+
 // A full log spread over months, an entry every 40 minutes: every gap is a
 // break and nearly every hour has entries, and still the page stays small.
 TEST_F(ReportTest, AFullLogSpreadOverMonthsKeepsThePageSmall) {
@@ -244,7 +285,93 @@ TEST_F(ReportTest, AFullLogSpreadOverMonthsKeepsThePageSmall) {
     EXPECT_EQ(ById(page, "entries"), "3000");
     EXPECT_NE(page.find("and 2969 shorter ones"), std::string::npos);
     EXPECT_NE(page.find("2999 breaks"), std::string::npos);
-    EXPECT_NE(page.find("later hours with entries are not listed"), std::string::npos);
+    EXPECT_NE(page.find("later hours are not listed"), std::string::npos);
+}
+
+// What a browser showed amiss: two test entries the day before squeezed
+// the chart (they are listed apart now, the chart keeps to the contest), an
+// hour without entries was left out of the table, the last hour's count
+// went when its middle lay past the axis, the bars' titles had no date.
+TEST_F(ReportTest, TheChartsKeepToTheContestsPeriodAndEveryHourHasItsNumbers) {
+    std::vector<Entry> log = {{"010624", "1600", "20 ", "SP9TEST", "B", "C", "B", 3},
+                              {"010624", "1605", "20 ", "SP9TEST", "B", "C", "", 0}};
+    static std::string calls[60];
+    for (int i = 0; i < 60; ++i) {
+        calls[i] = "DL" + std::to_string(i) + "AA";
+        // 12:00-12:55, nothing from 13:00, then 14:00-14:05
+        const int minute = i < 56 ? i : 120 + 2 * (i - 56) - (i == 59 ? 1 : 0);
+        static std::string utcs[60];
+        utcs[i] = (minute / 60 == 0 ? "12" : minute / 60 == 1 ? "13" : "14") + std::string(minute % 60 < 10 ? "0" : "") +
+                  std::to_string(minute % 60);
+        log.push_back({"020624", utcs[i].c_str(), "40 ", calls[i].c_str(), "001", "C", i == 0 ? "DL   " : "", 1});
+    }
+    const std::string page = PageOf(LogOf(log));
+    EXPECT_EQ(ById(page, "outside"),
+              "2 entries lie outside the contest's period and are left out of the charts; the log check lists them.");
+    EXPECT_EQ(ById(page, "period"), "2 Jun 2024 12:00 UTC to 15:00");
+    EXPECT_EQ(ById(page, "first"), "1 Jun 2024 16:00 UTC");
+    const std::string outside = ById(page, "check-outside");
+    EXPECT_NE(outside.find("1|1600|20 m|SP9TEST|1 Jun 2024 16:00 UTC|20 h before"), std::string::npos) << outside;
+    // Every hour of the period, the empty one too; the multipliers counted
+    // by its end include the province of the day before.
+    EXPECT_EQ(ById(page, "hours"), "Hour (UTC)|Entries|New mults|Mults/2 Jun 2024 12:00\xE2\x80\x93" "13:00|56|1|2/"
+                                   "13:00\xE2\x80\x93" "14:00|0|0|2/14:00\xE2\x80\x93" "15:00|4|0|2");
+    // The bars start at the contest; their titles and the table name the day.
+    EXPECT_NE(page.find("<title>2 Jun 2024 12:00\xE2\x80\x93" "12:10 UTC: 10 entries</title>"), std::string::npos);
+    EXPECT_EQ(page.find("1 Jun 2024 16:00\xE2\x80\x93"), std::string::npos);
+    const std::string bins = ById(page, "bins");
+    EXPECT_EQ(bins.substr(0, bins.find('/', bins.find('/') + 1)),
+              "UTC|Entries|160 m|80 m|40 m|20 m|15 m|10 m|New mults/2 Jun 2024 12:00\xE2\x80\x93" "12:10|10|0|0|10|0|0|0|1");
+    // The last hour is cut by the axis's end at 14:10 (the bars of 10
+    // minutes end there): its count stands over the part shown.
+    EXPECT_NE(page.find("<title>2 Jun 2024 14:00\xE2\x80\x93" "15:00 UTC: 4 entries</title>"), std::string::npos);
+    // The charts say what they show and where their numbers are.
+    EXPECT_NE(page.find("aria-labelledby=\"rate-title rate-desc\"><title id=\"rate-title\">"), std::string::npos);
+    EXPECT_NE(page.find("<desc id=\"mults-desc\">"), std::string::npos);
+}
+
+// A contest of 40 hours has no room for each hour's count over the chart:
+// none is drawn, and no lone "/h" either.
+TEST_F(ReportTest, HoursTooNarrowForTheirCountsLeaveNoLoneUnit) {
+    std::vector<Entry> log;
+    static std::string dates[41], utcs[41], calls[41];
+    for (int h = 0; h <= 40; ++h) {
+        dates[h] = (h < 12 ? "01" : h < 36 ? "02" : "03") + std::string("0624");
+        utcs[h] = (((12 + h) % 24) < 10 ? "0" : "") + std::to_string((12 + h) % 24) + "00";
+        calls[h] = "DL" + std::to_string(h) + "AA";
+        log.push_back({dates[h].c_str(), utcs[h].c_str(), "20 ", calls[h].c_str(), "001", "C", h == 0 ? "DL   " : "", 1});
+    }
+    const std::string page = PageOf(LogOf(log));
+    EXPECT_EQ(ById(page, "period"), "1 Jun 2024 12:00 UTC to 3 Jun 2024 05:00 UTC");
+    EXPECT_EQ(page.find(">/h<"), std::string::npos);
+}
+
+// The head tells repeats from calls heard before elsewhere, and has the
+// panel's active work time and rate beside the time and rate on air.
+TEST_F(ReportTest, TheHeadHasThePanelsWorkTimeAndTheTimeOnAir) {
+    PrepareContest();
+    WriteFileBytes("TEST.PAR", ParText("SP9XYZ", 2 * 65535 + 30 * 1094));
+    // 12:00-12:50, a break of an hour, 13:50-14:00: 60 minutes on air.
+    std::vector<Entry> log;
+    static std::string calls[10], utcs[10];
+    for (int i = 0; i < 10; ++i) {
+        calls[i] = "DL" + std::to_string(i % 7) + "AA";
+        const int minute = i < 6 ? 10 * i : 110 + 5 * (i - 6);
+        utcs[i] = std::to_string(12 + minute / 60) + (minute % 60 < 10 ? "0" : "") + std::to_string(minute % 60);
+        log.push_back({"010624", utcs[i].c_str(), i < 8 ? "20 " : "40 ", calls[i].c_str(), "001", "C", "", 1});
+    }
+    WriteFileBytes("TEST.LOG", LogOf(log));
+    ASSERT_EQ(Report(), 0);
+    const std::string page = ReadFileBytes("TEST.HTM");
+    EXPECT_EQ(ById(page, "work-time"), "2 h 30 min");
+    EXPECT_EQ(ById(page, "work-rate"), "4.0");
+    EXPECT_EQ(ById(page, "on-air"), "1 h 5 min");
+    EXPECT_EQ(ById(page, "on-air-rate"), "9.2 /h");
+    // DL0AA..DL2AA again: on 20 m a repeat, on 40 m heard before elsewhere.
+    EXPECT_EQ(ById(page, "repeats"), "1");
+    EXPECT_EQ(ById(page, "heard-elsewhere"), "2");
+    const std::string repeats = ById(page, "check-repeats");
+    EXPECT_NE(repeats.find("8|1355|20 m|DL0AA|1"), std::string::npos) << repeats;
 }
 
 TEST_F(ReportTest, AnEmptyLogSaysSo) {

@@ -14,6 +14,8 @@
 
 #include "entry/startup.h"
 #include "exports/export_command.h"
+#include "exports/export_formats.h"
+#include "exports/report_command.h"
 #include "log/contest_files.h"
 #include "log/log_repair.h"
 #include "log/log_file.h"
@@ -23,6 +25,7 @@
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -75,7 +78,8 @@ TEST_F(ContestFilesTest, NamesTheChooserWouldRefuseAreRefusedBeforeAnythingIsWri
         EXPECT_EQ(RunErrorReport, message);
         EXPECT_EQ(RunCommand([&] { RunExportCommand("cabrillo", name); }), std::make_pair(2, std::string()));
         EXPECT_EQ(RunErrorReport, message);
-        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name); }), std::make_pair(2, std::string()));
+        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name, WrittenFileExtensions()); }),
+                  std::make_pair(2, std::string()));
         EXPECT_EQ(RunErrorReport, message);
         EXPECT_EQ(FolderNames(), (std::set<std::string>{"TEST.PAR", "ZOVIDA.DAT"}));
         EXPECT_EQ(FolderNames(".."), (std::set<std::string>{"X.PAR", "contest"}));
@@ -105,7 +109,8 @@ TEST_F(ContestFilesTest, AContestOpenElsewhereIsRefusedBeforeAnythingIsWritten) 
         EXPECT_EQ(RunErrorReport, message);
         EXPECT_EQ(RunCommand([&] { RunExportCommand("adif", name); }), std::make_pair(2, std::string()));
         EXPECT_EQ(RunErrorReport, message);
-        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name); }), std::make_pair(2, std::string()));
+        EXPECT_EQ(RunCommand([&] { RunRepairCommand(name, WrittenFileExtensions()); }),
+                  std::make_pair(2, std::string()));
         EXPECT_EQ(RunErrorReport, message);
     }
     EXPECT_EQ(FolderNames(), (std::set<std::string>{"TEST.LCK", "TEST.LOG", "ZOVIDA.DAT"}));
@@ -128,10 +133,68 @@ TEST_F(ContestFilesTest, TheLockIsHeldForTheRunAndGivenBackAtItsEnd) {
     EXPECT_EQ(ReadFileBytes("TEST.LOG").size(), 66u);
 }
 
+// A .LOG or a .LCK that is a link, to a file or to nothing, refuses every
+// start, saying so, where it once ended it with "Runtime error 5 at
+// LockContest (TEST.LOG)". The start leaves nothing it made (a TEST.LCK
+// left behind is what another user takes for a running contest), nor does
+// one refused for a folder without locks; what a link leads to is never
+// touched.
+TEST_F(ContestFilesTest, AStartRefusedAtTheLockSaysWhyAndLeavesNothing) {
+    WriteFileBytes("elsewhere.LOG", SampleLog(2));
+    const std::string never = ", and a contest's files are never written through one: ";
+    const struct {
+        const char* link;
+        const char* target;
+        std::string message;
+    } cases[] = {
+        {"TEST.LOG", "elsewhere.LOG", "ravnlog: TEST.LOG is a link" + never + "put the file it leads to in its place"},
+        {"TEST.LOG", "gone.LOG", "ravnlog: TEST.LOG is a link that leads nowhere" + never +
+                                     "remove it, or put the file in its place"},
+        {"TEST.LCK", "elsewhere.LOG", "ravnlog: TEST.LCK is a link" + never + "put the file it leads to in its place"},
+        {"TEST.LCK", "gone.LCK", "ravnlog: TEST.LCK is a link that leads nowhere" + never +
+                                     "remove it, or put the file in its place"},
+    };
+    const std::function<void()> commands[] = {
+        [] { RunProgram({"TEST"}); }, [] { RunExportCommand("adif", "TEST"); }, [] { RunReportCommand("TEST"); },
+        [] { RunRepairCommand("TEST", WrittenFileExtensions()); }};
+    for (const auto& c : cases) {
+        std::filesystem::create_symlink(c.target, c.link);
+        const std::set<std::string> before = FolderNames();
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(c.link) + " -> " + c.target);
+            EXPECT_EQ(RunCommand(command).first, 2);
+            EXPECT_EQ(RunErrorReport, c.message);
+            EXPECT_EQ(FolderNames(), before);
+            EXPECT_EQ(ReadFileBytes("elsewhere.LOG"), SampleLog(2));
+        }
+        std::filesystem::remove(c.link);
+    }
+    std::filesystem::remove("elsewhere.LOG");
+    const std::set<std::string> before = FolderNames();
+    for (const auto& command : commands) {
+        static std::function<void()> Command;
+        Command = command;
+        EXPECT_EQ(RunCommand([] {
+                      FileFaultPlan noLocks;
+                      noLocks.failAt = 1;
+                      noLocks.persists = true;
+                      noLocks.error = ENOLCK;
+                      noLocks.onlyCall = FileCall::Lock;
+                      PlanFileFaults(noLocks);
+                      Command();
+                  }).first,
+                  2);
+        EXPECT_EQ(RunErrorReport.rfind("ravnlog: the contest TEST cannot be locked against a second run: ", 0), 0u)
+            << RunErrorReport;
+        EXPECT_EQ(FolderNames(), before);
+    }
+}
+
 // Whatever an interrupted run left as NAME.new or as the journal NAME.LOG.jnl
 // (a file, a link, a FIFO) goes at the start, a link itself and never what
 // it leads to, so that the quit can write its new files; a folder there
-// refuses the start and is named.
+// refuses the start and is named. The journal the logger keeps in its place
+// is a file of its own, holding no record.
 TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowed) {
     WriteFileBytes("OTHER.LOG.new", "another contest's");
     WriteFileBytes("victim", "precious");
@@ -140,6 +203,7 @@ TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowe
     for (const char* stale : {"TEST.LOG.new", "TEST.PAR.new", "test.adi.new", "TEST.CBR.new", "TEST.LOG.jnl"}) {
         for (const char* kind : {"file", "link", "dangling link", "FIFO"}) {
             SCOPED_TRACE(std::string(stale) + " " + kind);
+            std::filesystem::remove(stale);
             const std::string k = kind;
             if (k == "file") WriteFileBytes(stale, "half a file");
             if (k == "link") std::filesystem::create_symlink("victim", stale);
@@ -148,8 +212,10 @@ TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowe
                 ASSERT_EQ(mkfifo(stale, 0644), 0);
             }
             EXPECT_EQ(RunHeadless({"TEST"}, "ADIF<Enter><Alt-X>y"), 0) << RunErrorReport;
-            EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.ADI", "TEST.LOG", "TEST.PAR",
-                                                             "ZOVIDA.DAT", "victim"}));
+            EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.ADI", "TEST.LOG", "TEST.LOG.jnl",
+                                                             "TEST.PAR", "ZOVIDA.DAT", "victim"}));
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("TEST.LOG.jnl")));
+            EXPECT_FALSE(AJournalHoldsARecord());
             EXPECT_EQ(ReadFileBytes("victim"), "precious");
             EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
             std::remove("TEST.ADI");
@@ -160,12 +226,13 @@ TEST_F(ContestFilesTest, StaleTemporaryCopiesGoAtTheStartAndLinksAreNeverFollowe
     EXPECT_EQ(RunHeadless({"TEST"}, "<Alt-X>y"), 2);
     EXPECT_EQ(RunErrorReport, "ravnlog: TEST.LOG.new is a folder, where the new copy of TEST.LOG is written "
                               "whenever it is saved whole; move it away first");
-    EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.LOG", "TEST.LOG.new", "TEST.PAR",
-                                                     "ZOVIDA.DAT", "victim"}));
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{"OTHER.LOG.new", "TEST.LOG", "TEST.LOG.jnl", "TEST.LOG.new",
+                                                     "TEST.PAR", "ZOVIDA.DAT", "victim"}));
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), log);
     EXPECT_EQ(ReadFileBytes("TEST.PAR"), par);
     rmdir("TEST.LOG.new");
     // So for the journal of an edit.
+    std::remove("TEST.LOG.jnl");
     ASSERT_EQ(mkdir("TEST.LOG.jnl", 0755), 0);
     EXPECT_EQ(RunHeadless({"TEST"}, "<Alt-X>y"), 2);
     EXPECT_EQ(RunErrorReport, "ravnlog: TEST.LOG.jnl is a folder, where a record of TEST.LOG is kept while it is "
@@ -212,21 +279,22 @@ TEST_F(ContestFilesTest, RepairKeepsTheTornFileAsideAndCutsItToWholeRecords) {
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), torn);
 
     WriteFileBytes("TEST.LOG.torn", "an earlier copy");
-    EXPECT_EQ(RunCommand([] { RunRepairCommand("test"); }),
+    EXPECT_EQ(RunCommand([] { RunRepairCommand("test", WrittenFileExtensions()); }),
               std::make_pair(0, std::string("TEST.LOG: 10 bytes of a torn last record removed, 3 whole records "
                                             "kept; the file as it was is in TEST.LOG.torn2\n")));
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), SampleLog(3));
     EXPECT_EQ(ReadFileBytes("TEST.LOG.torn2"), torn);
     EXPECT_EQ(ReadFileBytes("TEST.LOG.torn"), "an earlier copy");
 
-    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST"); }),
+    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST", WrittenFileExtensions()); }),
               std::make_pair(0, std::string("TEST.LOG holds 3 whole records: nothing to repair\n")));
     EXPECT_FALSE(FileThere("TEST.LOG.torn3"));
     EXPECT_EQ(RunHeadless({"TEST"}, ""), ScriptRanDry);
     EXPECT_EQ(Log.NextIndex, 4);
 
     std::remove("TEST.LOG");
-    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST"); }), std::make_pair(2, std::string()));
+    EXPECT_EQ(RunCommand([] { RunRepairCommand("TEST", WrittenFileExtensions()); }),
+              std::make_pair(2, std::string()));
     EXPECT_EQ(RunErrorReport, "Runtime error 2 at RepairLog (TEST.LOG)");
 }
 

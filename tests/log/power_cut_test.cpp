@@ -3,8 +3,9 @@
 // 527 of the .LOG, across a 512-byte sector boundary, so a cut while it is
 // written may leave either sector old and the other new. Its journal may be
 // cut anywhere while it is written (the .LOG then not yet touched), whole
-// with the .LOG in any mix, or gone after the edit. The start leaves entry 8
-// wholly old or wholly new, every other entry as it was, and no journal.
+// with the .LOG in any mix, its mark wiped (in part) after the edit, or
+// gone. The start leaves entry 8 wholly old or wholly new, every other
+// entry as it was, and no journal holding a record.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -36,17 +38,18 @@ void RunEditFailingFrom(long n) {
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
     HeadlessType(EditKeys);
-    DosFaults.failAt = n;
-    DosFaults.persists = true;
-    DosFaults.error = EIO;
+    PlanFileFaults();
+    FileFaults.failAt = n;
+    FileFaults.persists = true;
+    FileFaults.error = EIO;
     try {
         RunProgram({"TEST"});
     } catch (const ProgramEnd&) {
     }
 }
 
-// The journal is the largest one left by runs whose file system calls
-// fail from the Nth on, for every N of the edit.
+// The journal is the whole one left by a run whose file system calls
+// fail from the Nth on, for an N of the edit.
 Edit MakeEdit() {
     Edit edit;
     PrepareContest();
@@ -58,8 +61,7 @@ Edit MakeEdit() {
         WriteFileBytes("TEST.LOG", edit.before);
         std::filesystem::remove("TEST.LOG.jnl");
         RunEditFailingFrom(n);
-        if (FileThere("TEST.LOG.jnl") && ReadFileBytes("TEST.LOG.jnl").size() > edit.journal.size())
-            edit.journal = ReadFileBytes("TEST.LOG.jnl");
+        if (AJournalHoldsARecord()) edit.journal = ReadFileBytes("TEST.LOG.jnl");
     }
     std::filesystem::remove("TEST.LOG.jnl");
     return edit;
@@ -102,6 +104,11 @@ std::vector<Image> PowerCutImages(const Edit& edit) {
     const std::vector<std::string> mixes = SectorMixes(edit);
     for (std::size_t m = 0; m < mixes.size(); ++m)
         images.push_back({"journal whole, sectors " + std::to_string(m), mixes[m], edit.journal, true});
+    // The mark, the first 8 bytes, wiped whole or in part: the journal kept
+    // for the next edit.
+    for (const std::size_t wiped : {std::size_t{8}, std::size_t{3}})
+        images.push_back({"journal's mark wiped up to " + std::to_string(wiped), edit.after,
+                          std::string(wiped, '\0') + edit.journal.substr(wiped), true});
     images.push_back({"journal gone", edit.after, "-", true});
     return images;
 }
@@ -115,7 +122,7 @@ TEST(PowerCut, AnEditIsWhollyOldOrWhollyNewAtTheNextStart) {
     ASSERT_GT(edit.journal.size(), 66u) << "no journal is written before entry 8";
     const std::vector<Image> images = PowerCutImages(edit);
     // Two of the sector mixes hold entry 8 half old and half new.
-    EXPECT_EQ(images.size(), 2 + 2 * edit.journal.size() + 4);
+    EXPECT_EQ(images.size(), 4 + 2 * edit.journal.size() + 4);
     for (const Image& image : images) {
         SCOPED_TRACE(image.name);
         WriteFileBytes("TEST.LOG", image.log);
@@ -123,7 +130,7 @@ TEST(PowerCut, AnEditIsWhollyOldOrWhollyNewAtTheNextStart) {
         if (image.journal != "-") WriteFileBytes("TEST.LOG.jnl", image.journal);
         EXPECT_EQ(RunHeadless({"TEST"}, ""), ScriptRanDry) << RunErrorReport;
         EXPECT_EQ(ReadFileBytes("TEST.LOG"), image.expectNew ? edit.after : edit.before);
-        EXPECT_FALSE(FileThere("TEST.LOG.jnl"));
+        EXPECT_FALSE(AJournalHoldsARecord());
     }
 }
 

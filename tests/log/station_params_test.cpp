@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -112,8 +113,9 @@ TEST_F(StationParamsTest, AFailedWriteLeavesTheOldFileWhole) {
     const std::string old = ParText("SP9OLD", 99, true);
     WriteFileBytes("TEST.PAR", old);
     StationParams = {"SP9NEW", "CW", "", "", "", "SINGLE-OP", 5, false};
-    DosFaults.failFile = "TEST.PAR";
-    DosFaults.failAfterBytes = 10;
+    PlanFileFaults();
+    FileFaults.failFile = "TEST.PAR";
+    FileFaults.failAfterBytes = 10;
     EXPECT_EQ(ExitCodeOf(WriteStationParams), 101);
     EXPECT_EQ(RunErrorReport, "Runtime error 101 at WriteStationParams (TEST.PAR)");
     EXPECT_EQ(ReadFileBytes("TEST.PAR"), old);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/install-deps.sh names what it could not get: the Debian package apt
 # could not install, the npm registry it could not reach, and, without root,
-# the packages to install. The README names every package it installs. Stand-ins for id, dpkg-query, apt-get and npm play
+# the packages to install. The developer's page (docs/developing.md) names
+# every package it installs. Stand-ins for id, dpkg-query, apt-get and npm play
 # a machine with nothing installed and no network; a copy of the script
 # works on a copy of the readers' package.json.
 set -u
@@ -67,10 +68,10 @@ twice=$(sed -n 's/^Installing: //p' "$work/out" | tr ' ' '\n' | sort | uniq -d)
 [ -z "$twice" ] || fail "asked for twice: $twice"
 
 for pkg in $(sed -n 's/^ *\(\[.*\] && \)\{0,1\}want  *\([^ ]*\) .*/\2/p' "$SOURCE/tools/install-deps.sh"); do
-  grep -qw -- "$pkg" "$SOURCE/README.md" || fail "the README does not name the dependency $pkg"
+  grep -qw -- "$pkg" "$SOURCE/docs/developing.md" || fail "docs/developing.md does not name the dependency $pkg"
 done
 for npm_pkg in $(sed -n 's/^ *"\([^"]*\)": "[0-9.]*",\{0,1\}$/\1/p' "$SOURCE/tests/exports/readers/package.json" \
                   "$SOURCE/tests/e2e/png/package.json"); do
-  grep -qw -- "$npm_pkg" "$SOURCE/README.md" || fail "the README does not name the npm package $npm_pkg"
+  grep -qw -- "$npm_pkg" "$SOURCE/docs/developing.md" || fail "docs/developing.md does not name the npm package $npm_pkg"
 done
 echo ok

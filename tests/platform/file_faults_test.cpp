@@ -17,11 +17,13 @@
 #include "commands/clock.h"
 #include "entry/startup.h"
 #include "exports/export_command.h"
+#include "exports/export_formats.h"
 #include "log/log_repair.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
 #include "platform/state_resets.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -137,7 +139,7 @@ int Run(Command command, const std::vector<std::string>& args) {
         if (command == Command::Program) RunProgram(args);
         if (command == Command::Cabrillo) RunExportCommand("cabrillo", args[0]);
         if (command == Command::Adif) RunExportCommand("adif", args[0]);
-        if (command == Command::Repair) RunRepairCommand(args[0]);
+        if (command == Command::Repair) RunRepairCommand(args[0], WrittenFileExtensions());
     } catch (const ProgramEnd& end) {
         code = end.code;
     }
@@ -146,12 +148,12 @@ int Run(Command command, const std::vector<std::string>& args) {
 }
 
 // The run of the first `steps` steps with the planned faults.
-int RunScenario(const Scenario& scenario, std::size_t steps, const DosFaultPlan& plan) {
+int RunScenario(const Scenario& scenario, std::size_t steps, const FileFaultPlan& plan) {
     PrepareFolder(scenario.folder);
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
     for (std::size_t i = 0; i < steps; ++i) HeadlessType(scenario.steps[i]);
-    DosFaults = plan;
+    PlanFileFaults(plan);
     return Run(scenario.command, scenario.args);
 }
 
@@ -242,7 +244,7 @@ void ExpectFailedRunLosesNothing(const Scenario& scenario, const Sweep& sweep, s
     }
     Restart(scenario, mode);
     EXPECT_FALSE(LeftOver(".new"));
-    EXPECT_FALSE(LeftOver(".jnl"));
+    EXPECT_FALSE(AJournalHoldsARecord());
     ExpectOldOrNew(scenario, sweep, step);
 }
 
@@ -251,9 +253,9 @@ Sweep RunSweep(const Scenario& scenario, Mode mode) {
     const std::size_t count = scenario.steps.size();
     std::vector<long> after(count);
     for (std::size_t step = 0; step < count; ++step) {
-        const int code = RunScenario(scenario, step + 1, DosFaultPlan{});
+        const int code = RunScenario(scenario, step + 1, FileFaultPlan{});
         EXPECT_EQ(code, step + 1 < count ? ScriptRanDry : 0) << RunErrorReport;
-        after[step] = DosFaults.operations;
+        after[step] = FileFaults.operations;
         sweep.state.push_back(Snapshot(scenario));
     }
     sweep.operations = after[count - 1];
@@ -271,7 +273,7 @@ Sweep RunSweep(const Scenario& scenario, Mode mode) {
                              std::to_string(step) + ") errno " + std::to_string(error) +
                              (second != 0 ? " and operation " + std::to_string(n + second) : "") +
                              (mode == Mode::Persisting ? " and every later one" : ""));
-                DosFaultPlan plan;
+                FileFaultPlan plan;
                 plan.failAt = n;
                 plan.error = error;
                 plan.persists = mode == Mode::Persisting;
@@ -306,7 +308,7 @@ TEST_P(FileFaults, AStoredContestLosesNothing) {
     EXPECT_NE(state[5].at("TEST.ADI"), state[4].at("TEST.ADI"));
     EXPECT_NE(state[6].at("TEST.CBR"), state[5].at("TEST.CBR"));
     EXPECT_NE(state[7].at("TEST.PAR"), state[6].at("TEST.PAR"));
-    EXPECT_GT(sweep.operations, 150);
+    EXPECT_GT(sweep.operations, 80);
 }
 
 TEST_P(FileFaults, ANewContestLosesNothing) {

@@ -10,8 +10,11 @@
 #include <new>
 
 #include "platform/dos.h"
+#include "platform/system_files.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/record_journal.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -39,7 +42,7 @@ TEST_F(FilesTest, ALookupThatFailsIsNoAbsentFile) {
     static bool Found;
     const struct {
         const char* name;
-        long failAt; // 1: the name's lstat; 2: the folder's scan for another spelling
+        long failAt; // 1: the name's lookup; 2: the folder's list, for another spelling
         int error;
         int code; // 0: the lookup went on
     } cases[] = {
@@ -49,9 +52,9 @@ TEST_F(FilesTest, ALookupThatFailsIsNoAbsentFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " errno " + std::to_string(c.error));
-        DosFaults = DosFaultPlan{};
-        DosFaults.failAt = c.failAt;
-        DosFaults.error = c.error;
+        PlanFileFaults();
+        FileFaults.failAt = c.failAt;
+        FileFaults.error = c.error;
         Name = c.name;
         Found = false;
         EXPECT_EQ(ExitCodeOf([] { Found = DosFileExists(Name); }), c.code);
@@ -117,8 +120,9 @@ TEST_F(FilesTest, RecordsAreWrittenInPlace) {
 
 TEST_F(FilesTest, AFailedRewriteLeavesTheOldFileWhole) {
     WriteFileBytes("TEST.LOG", "old contents");
-    DosFaults.failFile = "TEST.LOG";
-    DosFaults.failAfterBytes = 3;
+    PlanFileFaults();
+    FileFaults.failFile = "TEST.LOG";
+    FileFaults.failAfterBytes = 3;
     EXPECT_EQ(ExitCodeOf([] { DosReplaceFile("TEST.LOG", "new contents, longer", "ConfirmQuit"); }), 101);
     EXPECT_EQ(ReadFileBytes("TEST.LOG"), "old contents");
     EXPECT_FALSE(FileThere("TEST.LOG.new"));
@@ -129,16 +133,21 @@ long RecordIndex = 0;
 
 // Every file operation of a record write fails in turn, with every kind of
 // error: the file is as it was (or absent, when the write was to make it),
-// unless the record had already been synced when the close, the removal of
-// the journal or the sync of the folder failed. What the next start finds
-// is the same, with no journal left.
+// unless the record had already been synced when the close, the wiping of
+// the journal's mark or its close failed. What the next start finds is the
+// same, with no journal holding a record. The journal is the one kept
+// beside the file, or one the edit makes.
 TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
     const struct {
         const char* name;
         std::string before; // "-": no file
         long index;
+        bool journalKept;
         long afterSync; // operations after the record's sync
-    } cases[] = {{"append", "aaaabbbb", 2, 1}, {"in place", "aaaabbbbcccc", 1, 2}, {"first", "-", 0, 4}};
+    } cases[] = {{"append", "aaaabbbb", 2, false, 1},
+                 {"in place", "aaaabbbbcccc", 1, true, 4},
+                 {"in place, the journal made", "aaaabbbbcccc", 1, false, 4},
+                 {"first", "-", 0, false, 2}};
     const struct {
         int error;
         int code;
@@ -146,39 +155,38 @@ TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
     for (const auto& c : cases) {
         const auto prepare = [&] {
             std::remove("L.LOG");
+            std::remove("L.LOG.jnl");
             if (c.before != "-") WriteFileBytes("L.LOG", c.before);
-            DosFaults = DosFaultPlan{};
+            if (c.journalKept) WriteFileBytes("L.LOG.jnl", std::string(JournalSize(4), '\0'));
+            PlanFileFaults();
         };
         prepare();
         DosWriteRecord("L.LOG", c.index, "XXXX", 4, "SaveEntry");
         const std::string after = ReadFileBytes("L.LOG");
-        const long operations = DosFaults.operations;
+        const long operations = FileFaults.operations;
         const long synced = operations - c.afterSync;
         for (long n = 1; n <= operations; ++n) {
             for (const auto& e : errors) {
                 SCOPED_TRACE(std::string(c.name) + " operation " + std::to_string(n) + " errno " + std::to_string(e.error));
                 prepare();
-                DosFaults.failAt = n;
-                DosFaults.error = e.error;
+                PlanFileFaults();
+                FileFaults.failAt = n;
+                FileFaults.error = e.error;
                 RecordIndex = c.index;
                 const int code = ExitCodeOf([] { DosWriteRecord("L.LOG", RecordIndex, "XXXX", 4, "SaveEntry"); });
-                // A fault passed over (the close of a folder read, a folder
-                // this user may not read for its sync) leaves the record written.
-                if (code != 0) {
-                    EXPECT_EQ(code, e.code);
-                    EXPECT_EQ(RunErrorReport.rfind("Runtime error " + std::to_string(code) + " at SaveEntry (L.LOG", 0),
-                              0u)
-                        << RunErrorReport;
-                }
+                // No fault is passed over, not even one after the record's sync.
+                EXPECT_EQ(code, e.code);
+                EXPECT_EQ(RunErrorReport.rfind("Runtime error " + std::to_string(code) + " at SaveEntry (L.LOG", 0), 0u)
+                    << RunErrorReport;
                 for (const bool restarted : {false, true}) {
                     SCOPED_TRACE(restarted ? "at the next start" : "after the error");
                     if (code == 0 || n > synced) EXPECT_EQ(ReadFileBytes("L.LOG"), after);
                     else if (c.before == "-") EXPECT_FALSE(FileThere("L.LOG"));
                     else EXPECT_EQ(ReadFileBytes("L.LOG"), c.before);
-                    DosFaults = DosFaultPlan{};
-                    DosFinishRecordWrites("L.LOG");
+                    PlanFileFaults();
+                    EXPECT_EQ(DosFinishRecordWrites("L.LOG", 4), "");
                 }
-                EXPECT_FALSE(FileThere("L.LOG.jnl"));
+                EXPECT_FALSE(AJournalHoldsARecord());
             }
         }
     }
@@ -188,8 +196,9 @@ TEST_F(FilesTest, AFailedRecordWriteLeavesTheFileAsItWas) {
 // and refuses the rest: they are taken back.
 TEST_F(FilesTest, APartWrittenRecordIsTakenBack) {
     WriteFileBytes("L.LOG", "aaaabbbb");
-    DosFaults.failFile = "L.LOG";
-    DosFaults.failAfterBytes = 2;
+    PlanFileFaults();
+    FileFaults.failFile = "L.LOG";
+    FileFaults.failAfterBytes = 2;
     EXPECT_EQ(ExitCodeOf([] { DosWriteRecord("L.LOG", 2, "cccc", 4, "SaveEntry"); }), 101);
     EXPECT_EQ(ReadFileBytes("L.LOG"), "aaaabbbb");
     EXPECT_EQ(ExitCodeOf([] { DosWriteRecord("L.LOG", 0, "cccc", 4, "SaveEntry"); }), 101);
@@ -199,22 +208,21 @@ TEST_F(FilesTest, APartWrittenRecordIsTakenBack) {
 TEST_F(FilesTest, AFailedReplaceLeavesTheOldFileAndNoTemporaryCopy) {
     const auto prepare = [] {
         WriteFileBytes("T.PAR", "old");
-        DosFaults = DosFaultPlan{};
+        PlanFileFaults();
     };
     prepare();
     DosReplaceFile("T.PAR", "new and longer", "WriteStationParams");
-    const long operations = DosFaults.operations;
+    const long operations = FileFaults.operations;
     for (long n = 1; n <= operations; ++n) {
         for (const int error : {ENOSPC, EIO, EFBIG, EACCES}) {
             SCOPED_TRACE("operation " + std::to_string(n) + " errno " + std::to_string(error));
             prepare();
-            DosFaults.failAt = n;
-            DosFaults.error = error;
+            PlanFileFaults();
+            FileFaults.failAt = n;
+            FileFaults.error = error;
             const int code = ExitCodeOf([] { DosReplaceFile("T.PAR", "new and longer", "WriteStationParams"); });
-            // Only the folder's open, sync and close come after the rename;
-            // a fault in its close, or a folder this user may not read,
-            // passes.
-            const bool renamed = n > operations - 3;
+            // Only the folder's sync comes after the rename.
+            const bool renamed = n > operations - 1;
             if (!renamed || code != 0) {
                 EXPECT_EQ(code, error == EACCES ? 5 : 101);
             }
@@ -246,6 +254,28 @@ TEST_F(FilesTest, TemporaryCopiesAreMadeNewAndNeverThroughALink) {
         if (k == "folder") rmdir("T.PAR.new");
         else unlink("T.PAR.new");
     }
+}
+
+// The run that held the lock removes NAME.LCK at its end, maybe just after
+// this run opened it: the name then leads nowhere, and the lock is taken
+// again on a file of that name rather than on the removed one.
+FileCallTable SystemCalls;
+int LockFileRemovals = 0;
+
+TEST_F(FilesTest, ALockFileRemovedWhileItIsLockedIsMadeAgain) {
+    SystemCalls = FileCalls;
+    LockFileRemovals = 0;
+    FileCalls.open = [](const std::string& path, OpenMode mode, FileHandle& file, int64_t& size) {
+        const int error = SystemCalls.open(path, mode, file, size);
+        if (error == 0 && mode == OpenMode::HoldOrMake && LockFileRemovals++ == 0) SystemCalls.remove(path);
+        return error;
+    };
+    ASSERT_TRUE(DosLockContest("TEST")) << RunErrorReport;
+    EXPECT_EQ(LockFileRemovals, 2);
+    EXPECT_TRUE(FileThere("TEST.LCK"));
+    DosUnlockContest();
+    EXPECT_FALSE(FileThere("TEST.LCK"));
+    FileCalls = SystemCalls;
 }
 
 TEST_F(FilesTest, MemoryThatCannotBeHadIsError203) {

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "posix/terminal.h"
@@ -123,6 +125,69 @@ TEST_F(TerminalOutputTest, AnotherTerminalTypeGetsItsOwnCursorAddresses) {
     ASSERT_TRUE(TerminalOpenOn("xterm-256color", out, in));
     Present(10, 5);
     EXPECT_EQ(Present(30, 12), "\x1b[13;31H");
+}
+
+// A terminfo folder of the test's own, with one entry compiled into it.
+struct OwnTerminfo {
+    std::string folder;
+    explicit OwnTerminfo(const std::string& source) {
+        char name[] = "/tmp/ravn-terminfo-XXXXXX";
+        folder = mkdtemp(name);
+        const std::string file = folder + "/entry.src";
+        FILE* out = std::fopen(file.c_str(), "w");
+        std::fputs(source.c_str(), out);
+        std::fclose(out);
+        EXPECT_EQ(std::system(("tic -x -o " + folder + " " + file + " 2>/dev/null").c_str()), 0);
+        setenv("TERMINFO", folder.c_str(), 1);
+    }
+    ~OwnTerminfo() {
+        unsetenv("TERMINFO");
+        std::filesystem::remove_all(folder);
+    }
+    OwnTerminfo(const OwnTerminfo&) = delete;
+    OwnTerminfo& operator=(const OwnTerminfo&) = delete;
+};
+
+// A duplicate is light red where a logged call is white, both on the log's
+// green: without colours both would be bold on reverse, so the duplicate is
+// underlined, or blinks where the entry cannot underline. With colours it
+// is its colour alone.
+TEST_F(TerminalOutputTest, ADuplicateKeepsAMarkWithoutColours) {
+    const OwnTerminfo own("ravn-mono|vt100 that cannot underline,\n\tsmul@, rmul@, use=vt100,\n");
+    const struct {
+        const char* type;
+        const char* mark;  // sent between the two calls
+        const char* never; // sent nowhere
+    } cases[] = {
+        {"vt100", "\x1b[4m", "\x1b[5m"},
+        {"vt220", "\x1b[4m", "\x1b[5m"},
+        {"ravn-mono", "\x1b[5m", "\x1b[4m"},
+        {"xterm-256color", "\x1b[91m", "\x1b[4m"},
+        {"linux", "\x1b[31m", "\x1b[4m"},
+    };
+    const auto putCall = [&](int row, uint8_t attribute) {
+        for (int column = 0; column < 3; ++column) {
+            screen[2 * (row * Columns + column)] = static_cast<uint8_t>("DL1"[column]);
+            screen[2 * (row * Columns + column) + 1] = attribute;
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TerminalClose();
+        ASSERT_TRUE(TerminalOpenOn(c.type, out, in));
+        Present(10, 5);
+        putCall(7, 0x2F); // logged before
+        putCall(8, 0x2C); // the duplicate
+        const std::string bytes = Present(10, 5);
+        const std::size_t logged = bytes.find("DL1");
+        const std::size_t duplicate = bytes.find("DL1", logged + 3);
+        ASSERT_NE(duplicate, std::string::npos) << bytes;
+        EXPECT_EQ(bytes.substr(0, logged).find(c.mark), std::string::npos) << bytes;
+        EXPECT_NE(bytes.substr(logged, duplicate - logged).find(c.mark), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find(c.never), std::string::npos) << bytes;
+        putCall(7, 0x07);
+        putCall(8, 0x07);
+    }
 }
 
 } // namespace

@@ -210,6 +210,31 @@ TEST_F(RigLinkTest, AsksTwiceASecondWithOneWakeUpForEachPoll) {
     EXPECT_EQ(Fake.closes, 0);
 }
 
+// The wait watches the socket while the answer is awaited, and the answer
+// is read as its pieces come, not when the next questions are due; bytes
+// that come while nothing is awaited bring no questions before their time.
+TEST_F(RigLinkTest, AnAnswerIsReadAsItComes) {
+    Fake.connects = {RigConnect::Done};
+    Fake.replies = {{"14025000\n", "", "USB\n2400\n"}, {GoodAnswer}};
+    ServiceRig(link, FakeIo, 0);
+    ASSERT_EQ(Fake.sent.size(), 1u);
+    EXPECT_TRUE(RigAnswerAwaited(link));
+    RigOutcome outcome = ServiceRig(link, FakeIo, 20, true);
+    EXPECT_EQ(outcome.change.band, 0) << "the frequency alone is no answer";
+    EXPECT_TRUE(RigAnswerAwaited(link));
+    outcome = ServiceRig(link, FakeIo, 40, true);
+    EXPECT_EQ(outcome.change.band, 4);
+    EXPECT_EQ(outcome.change.mode, 1);
+    EXPECT_FALSE(RigAnswerAwaited(link));
+    EXPECT_EQ(link.due, 500);
+    outcome = ServiceRig(link, FakeIo, 100, true);
+    EXPECT_EQ(Fake.sent.size(), 1u);
+    EXPECT_EQ(Fake.receiveCalls, 4);
+    ServiceRig(link, FakeIo, 500);
+    EXPECT_EQ(Fake.sent.size(), 2u);
+    EXPECT_TRUE(RigAnswerAwaited(link));
+}
+
 TEST_F(RigLinkTest, FirstAnswerIsReportedAndToldOnce) {
     Fake.connects = {RigConnect::Done};
     Fake.replies = {{GoodAnswer}, {GoodAnswer}, {GoodAnswer}};

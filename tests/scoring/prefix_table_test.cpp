@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/startup.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "headless/headless.h"
@@ -39,9 +40,12 @@ struct PrefixTableTest : ::testing::Test {
         ReleaseLog();
         ResetPrefixTable();
     }
+    PrefixTableLoad load;
+    // The list loaded and its lines shown, as start-up shows them.
     void Load(const std::string& list) {
         WriteFileBytes("ZOVIDA.DAT", list);
-        LoadPrefixTable();
+        load = LoadPrefixTable();
+        ShowPrefixTableLoad(load);
     }
     std::string TrimmedRow(int row) {
         std::string text = ScreenRow(row);
@@ -124,6 +128,9 @@ TEST_F(PrefixTableTest, HeadingsAreEchoedAndTheCountFollows) {
     EXPECT_EQ(TrimmedRow(3), "3#HASH ,H1,");
     EXPECT_EQ(TrimmedRow(4), "2 prefixes installed.");
     EXPECT_EQ(TrimmedRow(5), "");
+    EXPECT_EQ(load.Headings, (std::vector<std::string>{"*# first heading", "x# second heading, no data", "3#HASH ,H1,"}));
+    EXPECT_EQ(load.Installed, 2);
+    EXPECT_EQ(load.Dropped, 0);
     ASSERT_EQ(Prefixes.PrefixCount, 2);
     EXPECT_EQ(Prefixes.PrefixTable[1].PointsCode, '3');
     EXPECT_EQ(Prefixes.PrefixTable[1].MultName, "HASH ");
@@ -185,6 +192,8 @@ TEST_F(PrefixTableTest, TheTableKeepsItsFirst3500Entries) {
     EXPECT_EQ(Prefixes.PrefixCount, MaxPrefixes);
     EXPECT_EQ(Prefixes.PrefixTable.size(), static_cast<std::size_t>(MaxPrefixes));
     EXPECT_EQ(TrimmedRow(1), "3500 prefixes installed, 100 dropped (table full).");
+    EXPECT_EQ(load.Installed, MaxPrefixes);
+    EXPECT_EQ(load.Dropped, 100);
     EXPECT_EQ(Looked("P3499").mult, "M116 ");
     // P3500 was dropped; its shortening P350 stands on line 11.
     EXPECT_EQ(Looked("P3500").mult, "M11  ");

@@ -1,13 +1,14 @@
 // Scoring of log entries: home provinces, prefix multipliers, points,
-// duplicates, the counters rebuilt from the log, the statistics panel and
-// the two charts.
+// duplicates, the counters rebuilt from the log, the totals and the charts'
+// counts; and the whole program's scoring, driven by keys.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "console/log_window.h"
 #include "log/log_table.h"
 #include "log/station_params.h"
 #include "platform/dos.h"
@@ -16,83 +17,11 @@
 #include "scoring/call_checks.h"
 #include "scoring/charts.h"
 #include "scoring/prefix_table.h"
+#include "scoring/scoring_fixture.h"
 #include "scoring/statistics.h"
 #include "support/harness.h"
 
 namespace {
-
-constexpr uint8_t LogAttr = 0x2F;   // white on green
-constexpr uint8_t DupeAttr = 0x2C;  // light red on green
-constexpr uint8_t PanelAttr = 0x3F; // white on cyan
-
-// Every drawing elsewhere ends with the log window current, white on green.
-void ExpectLogWindowCurrent() {
-    EXPECT_EQ(Console.windMinX, 1);
-    EXPECT_EQ(Console.windMinY, 5);
-    EXPECT_EQ(Console.windMaxX, 59);
-    EXPECT_EQ(Console.windMaxY, 16);
-    EXPECT_EQ(Console.textAttr, LogAttr);
-}
-
-struct ScoringTest : ::testing::Test {
-    TempFolder folder;
-    void SetUp() override {
-        HeadlessStart(DefaultStartUtc());
-        ResetLogState();
-        ResetLogWindowState();
-        ResetScoring();
-        ResetStatistics();
-        ResetStationParams();
-        ResetPrefixTable();
-        AllocateLog();
-        LoadList(SmallPrefixList());
-        MakeLogWindowCurrent();
-        ClrScr();
-    }
-    void TearDown() override {
-        ReleaseLog();
-        ResetPrefixTable();
-    }
-    void LoadList(const std::string& list) {
-        WriteFileBytes("ZOVIDA.DAT", list);
-        LoadPrefixTable();
-    }
-    // A new entry completed as the entry loop completes it.
-    QsoRecord& Complete(const std::string& call, const std::string& ctrl, int band = 4, int mode = 1) {
-        const int index = Log.NextIndex;
-        Log.CursorIndex = index;
-        Log.CurrentBand = band;
-        Log.CurrentMode = mode;
-        QsoRecord& entry = LogEntry(index);
-        entry.Call = call;
-        entry.Ctrl = ctrl;
-        entry.Band = BandLabels[band];
-        entry.Mode = ModeLetters[mode];
-        ScoreNewEntry(index);
-        ++Scoring.ModeQsoCount[mode];
-        Log.CursorIndex = ++Log.NextIndex;
-        return entry;
-    }
-    // An entry as a .LOG file holds it, not scored again.
-    QsoRecord& Store(const std::string& call, const std::string& ctrl, const std::string& band,
-                     const std::string& mode, const std::string& mult, int points,
-                     const std::string& utc = "1200") {
-        const int index = Log.NextIndex;
-        LogEntry(index) = MakeRecord(index, "010624", utc, band, call, "", ctrl, mode, mult, points);
-        Log.CursorIndex = ++Log.NextIndex;
-        return LogEntry(index);
-    }
-    void CountWholeLog() {
-        ClearScoring();
-        for (int i = 1; i < Log.NextIndex; ++i) CountEntry(i);
-    }
-    std::vector<std::string> Slots(int band) {
-        std::vector<std::string> slots;
-        for (int s = 1; s <= MultSlots && !Scoring.WorkedMults[band][s].empty(); ++s)
-            slots.push_back(Scoring.WorkedMults[band][s].str());
-        return slots;
-    }
-};
 
 TEST_F(ScoringTest, AProvinceCountsOncePerBand) {
     const QsoRecord& first = Complete("SP9ABC", "B", 4);
@@ -177,20 +106,6 @@ TEST_F(ScoringTest, FoldedEntitiesScoreTheirOwnPointsUnderTheParentsMultiplier) 
     expectCounts();
 }
 
-TEST_F(ScoringTest, ANewMultiplierIsShownInTheMultColumnOfItsRow) {
-    LogView.LogRow = 3;
-    Complete("EA8AA", "001");
-    EXPECT_EQ(ScreenText(54, 8, 5), "EA8  ");
-    EXPECT_EQ(ScreenAttr(54, 8), LogAttr);
-    LogView.LogRow = 4;
-    Complete("EA8BB", "002");
-    Complete("SP9ABC", "K", 4);
-    EXPECT_EQ(ScreenText(54, 9, 5), "K    "); // the province, on the same row
-    LogView.LogRow = 5;
-    Complete("SP9ABD", "K", 4);
-    EXPECT_EQ(ScreenText(54, 10, 5), "     ");
-}
-
 TEST(ScoringRules, HomeCallsProvincesBandsAndModes) {
     for (const char* call : {"SP9ABC", "SQ1A", "SR", "SN2X", "SO/DL1ABC", "3Z0X", "HF1A", "SP5ABC/P"})
         EXPECT_TRUE(IsHomeCall(call)) << call;
@@ -253,64 +168,15 @@ TEST(ScoringRules, HasDupeKeyAgreesWithComparingTheKeys) {
     EXPECT_GT(dupes, static_cast<int>(calls.size()));
 }
 
-TEST_F(ScoringTest, TheDupeCheckDrawsTheBandModePanel) {
-    Log.CursorIndex = 1;
-    LogEntry(1).Call = "G3ABC";
-    EXPECT_FALSE(CheckDupeCall("G3ABC"));
-    EXPECT_EQ(ScreenText(1, 19, 61), std::string(14, ' ') + "CW" + std::string(31, ' ') + "SSB" + std::string(11, ' '));
-    const char* const labels[] = {"160", " 80", " 40", " 20", " 15", " 10"};
-    for (int row = 20; row <= 25; ++row) EXPECT_EQ(ScreenText(1, row, 61), labels[row - 20] + std::string(58, ' '));
-    for (int row = 19; row <= 25; ++row) {
-        EXPECT_EQ(ScreenAttr(1, row), 0x1F) << row;
-        EXPECT_EQ(ScreenAttr(61, row), 0x1F) << row;
-    }
-    EXPECT_EQ(ScreenAttr(62, 19), 0x07); // the panel stops at column 61
-    ExpectLogWindowCurrent();
-}
-
-TEST_F(ScoringTest, ADupeOnAnotherBandIsMarkedButScoredNormally) {
-    Complete("G3ABC", "001", 4);
-    LogView.LogRow = 2;
-    QsoRecord& entry = LogEntry(Log.NextIndex);
-    entry.Call = "G3ABC";
-    EXPECT_TRUE(CheckDupeCall("G3ABC"));
-    for (int column = 15; column <= 19; ++column) EXPECT_EQ(ScreenAttr(column, 7), DupeAttr) << column;
-    EXPECT_EQ(ScreenText(15, 7, 5), "G3ABC");
-    EXPECT_EQ(ScreenAttr(20, 7), LogAttr); // only the call's own cells
-    ExpectLogWindowCurrent();
-    const QsoRecord& scored = Complete("G3ABC", "002", 3);
-    EXPECT_EQ(scored.Mult, "G    ");
-    EXPECT_EQ(scored.Points, 1);
-}
-
-TEST_F(ScoringTest, PortableCallsAreDupesOfTheHomeCallButNotOfAnotherCountry) {
-    Complete("G3ABC/P", "001");
-    struct Case {
-        const char* call;
-        bool dupe;
-    };
-    for (const Case& want : {Case{"G3ABC", true}, Case{"DL/G3ABC", false}, Case{"G3ABC/QRP", true},
-                             Case{"G3AB", false}, Case{"g3abc", false}}) {
-        LogEntry(Log.NextIndex).Call = want.call;
-        EXPECT_EQ(CheckDupeCall(want.call), want.dupe) << want.call;
-    }
-    // The partner's call is compared with the partners' calls only.
-    LogEntry(1).Call2 = "DL1AA";
-    EXPECT_FALSE(CheckDupeCall2("G3ABC"));
-    LogView.LogRow = 2;
-    LogEntry(Log.NextIndex).Call2 = "DL1AA/P";
-    EXPECT_TRUE(CheckDupeCall2("DL1AA/P"));
-    EXPECT_EQ(ScreenText(30, 7, 7), "DL1AA/P");
-    EXPECT_EQ(ScreenAttr(30, 7), DupeAttr);
-    EXPECT_FALSE(CheckDupeCall("DL1AA"));
-}
-
 TEST_F(ScoringTest, OnlyEarlierEntriesAreDupes) {
     Complete("DL1AA", "001");
     Complete("G3ABC", "002");
     // Editing entry 1: entry 2 lies below the cursor.
     Log.CursorIndex = 1;
-    EXPECT_FALSE(CheckDupeCall("G3ABC"));
+    EXPECT_FALSE(IsDupeCall("G3ABC"));
+    Log.CursorIndex = 3;
+    EXPECT_TRUE(IsDupeCall("G3ABC"));
+    EXPECT_FALSE(IsDupeCall2("G3ABC"));
 }
 
 TEST_F(ScoringTest, LoadingKeepsMultOnlyOnTheFirstEntryOfEachMultiplier) {
@@ -349,7 +215,7 @@ TEST_F(ScoringTest, AnEditCanMoveAMultiplierToAnEarlierEntry) {
     MakeLogWindowCurrent();
     GotoXY(53, 1);
     WriteText("G    ");
-    RescoreAfterEdit(1);
+    Rescore(1);
     EXPECT_EQ(edited.Mult, "DL   ");
     EXPECT_EQ(edited.Points, 1);
     EXPECT_EQ(later.Mult, "");
@@ -360,7 +226,7 @@ TEST_F(ScoringTest, AnEditCanMoveAMultiplierToAnEarlierEntry) {
     EXPECT_EQ(ScreenText(52, 6, 7), "1 DL   ");
     // And back: the later entry does not get its multiplier again.
     edited.Call = "G3ABC";
-    RescoreAfterEdit(1);
+    Rescore(1);
     EXPECT_EQ(edited.Mult, "G    ");
     EXPECT_EQ(later.Mult, "");
     EXPECT_EQ(Slots(4), (std::vector<std::string>{"G    ", "B"}));
@@ -373,26 +239,16 @@ TEST_F(ScoringTest, AnEditToAHomeCallScoresItsProvince) {
     edited.Call = "SP9B";
     edited.Ctrl = "C";
     LogView.LogRow = 2;
-    RescoreAfterEdit(2);
+    Rescore(2);
     EXPECT_EQ(edited.Mult, "C");
     EXPECT_EQ(edited.Points, 3);
     EXPECT_EQ(ScreenText(52, 7, 7), "3 C    ");
     edited.Ctrl = "B";
-    RescoreAfterEdit(2);
+    Rescore(2);
     EXPECT_EQ(edited.Mult, "");
     EXPECT_EQ(edited.Points, 0);
     EXPECT_EQ(ScreenText(52, 7, 7), "0      "); // the C it brought before is gone
     EXPECT_EQ(Scoring.BandPoints[4], 3);
-}
-
-std::string ManyMultList(int count) {
-    std::string list;
-    for (int i = 1; i <= count; ++i) {
-        std::string name = "M" + std::to_string(i);
-        name.resize(5, ' ');
-        list += "1 " + name + ",Q" + std::to_string(i) + "X,\r\n";
-    }
-    return list;
 }
 
 TEST_F(ScoringTest, OnlySixteenMultipliersABandCount) {
@@ -400,10 +256,9 @@ TEST_F(ScoringTest, OnlySixteenMultipliersABandCount) {
     for (int i = 1; i <= 20; ++i) EXPECT_EQ(Complete("Q" + std::to_string(i) + "XAB", "001").Points, 1);
     EXPECT_EQ(Slots(4).size(), 20u);
     EXPECT_EQ(Scoring.BandMultCount[4], 20);
-    ShowStatistics(Log.NextIndex - 1);
+    RecountTotals();
     EXPECT_EQ(Scoring.BandMultCount[4], 16);
     EXPECT_EQ(Totals.TotalMults, 16);
-    EXPECT_EQ(ScreenText(62, 10, 19), "  20   20  16   20 ");
     // A province finds the first 16 slots full and takes over slot 16.
     const QsoRecord& home = Complete("SP9A", "K");
     EXPECT_EQ(home.Mult, "K");
@@ -413,6 +268,79 @@ TEST_F(ScoringTest, OnlySixteenMultipliersABandCount) {
     EXPECT_EQ(Complete("SP9B", "K").Points, 0);
 }
 
+// Scoring computes and draws nothing: the screen, the cursor and the
+// colours stay as they were through scoring, re-scoring, counting, the
+// duplicate checks, the totals and the charts' counts.
+TEST_F(ScoringTest, ScoringDrawsNothing) {
+    const std::vector<uint8_t> screen(VideoRam, VideoRam + VideoBytes);
+    const ConsoleState console = Console;
+    const struct {
+        const char *call, *ctrl;
+        bool newMult;
+    } entries[] = {{"EA8AA", "001", true}, {"SP9ABC", "K", true}, {"G3ABC", "002", true}, {"G3ABC/P", "003", false}};
+    for (const auto& e : entries) {
+        const int index = Log.CursorIndex = Log.NextIndex;
+        LogEntry(index) = MakeRecord(index, "010624", "1200", "20 ", e.call, "DL1AA", e.ctrl, "S", "", 0);
+        EXPECT_EQ(ScoreNewEntry(index), e.newMult) << e.call;
+        Log.CursorIndex = ++Log.NextIndex;
+    }
+    EXPECT_TRUE(IsDupeCall("G3ABC"));
+    EXPECT_TRUE(IsDupeCall2("DL1AA/P"));
+    EXPECT_FALSE(IsDupeCall("EA8AB"));
+    LogView.LogRow = 2;
+    RescoreAfterEdit(2);
+    ClearScoring();
+    CountLog();
+    EXPECT_EQ(RecountTotals().TotalMults, 3);
+    EXPECT_EQ(CountQsosPerHour()[12], 4);
+    EXPECT_EQ(CountQsosPerBandMode()[3][0], 4);
+    EXPECT_EQ(std::vector<uint8_t>(VideoRam, VideoRam + VideoBytes), screen);
+    EXPECT_EQ(Console.cursorX, console.cursorX);
+    EXPECT_EQ(Console.cursorY, console.cursorY);
+    EXPECT_EQ(Console.textAttr, console.textAttr);
+    EXPECT_EQ(Console.windMinY, console.windMinY);
+}
+
+// The totals count a band's first 16 slots and all of its points; a band
+// outside 1..6 has none.
+TEST_F(ScoringTest, ComputeTotalsCountsTheFirstSixteenSlotsOfEveryBand) {
+    ScoringState scoring{};
+    for (int slot = 1; slot <= 20; ++slot) scoring.WorkedMults[4][slot] = "M" + std::to_string(slot);
+    scoring.WorkedMults[1][1] = "B";
+    scoring.WorkedMults[1][3] = "C"; // a slot past an empty one still counts
+    scoring.WorkedMults[0][1] = "X";
+    scoring.BandPoints[4] = 25;
+    scoring.BandPoints[1] = 6;
+    const ScoreTotals totals = ComputeTotals(scoring);
+    const int bandMults[BandCount + 1] = {0, 2, 0, 0, 16, 0, 0};
+    for (int band = 0; band <= BandCount; ++band) EXPECT_EQ(totals.BandMults[band], bandMults[band]) << band;
+    EXPECT_EQ(totals.TotalMults, 18);
+    EXPECT_EQ(totals.TotalPoints, 31);
+    EXPECT_EQ(Totals.TotalMults, 0); // computing keeps nothing
+}
+
+// QSO/H counts by the hour of the UTC (2400 and later in no hour, a time
+// that is no number in hour 0), QSO/M by band and mode of the tables.
+TEST_F(ScoringTest, TheChartsCountEveryEntryInItsHourAndBandAndMode) {
+    const struct {
+        const char *utc, *band, *mode;
+    } entries[] = {{"1012", "20 ", "C"}, {"1059", "20 ", "C"}, {"0300", "160", "S"}, {"  05", "10 ", "S"},
+                   {"2400", "20 ", "S"}, {"9999", "50 ", "S"}, {"12a4", "40 ", "X"}, {"2359", "80 ", "C"}};
+    for (const auto& e : entries) Store("DL1AA", "001", e.band, e.mode, "", 1, e.utc);
+    std::array<int, HoursPerDay> hours{};
+    hours[10] = 2;
+    hours[3] = 1;
+    hours[0] = 2;
+    hours[23] = 1;
+    EXPECT_EQ(CountQsosPerHour(), hours);
+    std::array<std::array<int, ModeCount>, BandCount> bandModes{};
+    bandModes[3] = {1, 2}; // 20 m: SSB, CW
+    bandModes[0] = {1, 0};
+    bandModes[5] = {1, 0};
+    bandModes[1] = {0, 1};
+    EXPECT_EQ(CountQsosPerBandMode(), bandModes);
+}
+
 TEST_F(ScoringTest, AFullBandRecordsNoFurtherMultiplier) {
     for (int slot = 1; slot <= MultSlots; ++slot) Scoring.WorkedMults[6][slot] = "F" + std::to_string(slot);
     QsoRecord& entry = Complete("DL1AA", "001", 6);
@@ -420,217 +348,6 @@ TEST_F(ScoringTest, AFullBandRecordsNoFurtherMultiplier) {
     EXPECT_EQ(entry.Points, 1);
     EXPECT_EQ(Scoring.WorkedMults[6][MultSlots], "F200");
     EXPECT_EQ(Scoring.BandMultCount[6], 0);
-}
-
-// The panel as 22 rows of 19 characters, columns 62-80 of rows 2-23.
-std::vector<std::string> PanelRows() {
-    std::vector<std::string> rows;
-    for (int row = 2; row <= 23; ++row) rows.push_back(ScreenText(62, row, 19));
-    return rows;
-}
-
-const std::string Rule = " " + std::string(17, '\xCD') + " ";
-const std::string Dash = " " + std::string(17, '-') + " ";
-
-// The panel of a log without entries, before the first hour of work.
-const std::vector<std::string> EmptyPanel = {
-    Rule,
-    "     STATISTICS    ",
-    Rule,
-    " BAND QSO MULT PTs ",
-    Dash,
-    "  160   0   0    0 ",
-    "  80    0   0    0 ",
-    "  40    0   0    0 ",
-    "  20    0   0    0 ",
-    "  15    0   0    0 ",
-    "  10    0   0    0 ",
-    Dash,
-    " SUM    0   0    0 ",
-    Rule,
-    " SSB=0     CW=0    ",
-    " #QSO/h         0  ",
-    Rule,
-    " SCORE           0 ",
-    Rule,
-    " ACTIVE WORK TIME  ",
-    "   0 HOUR  0 MIN   ",
-    Rule,
-};
-
-TEST_F(ScoringTest, TheStatisticsPanelOfAnEmptyLog) {
-    ShowStatistics(0);
-    EXPECT_EQ(PanelRows(), EmptyPanel);
-    for (int row = 2; row <= 23; ++row)
-        for (int column = 62; column <= 80; ++column) {
-            const bool lit = row == 10 && column >= 63 && column <= 79; // 20 m, the band of new entries
-            EXPECT_EQ(ScreenAttr(column, row), lit ? 0x6F : PanelAttr) << column << "," << row;
-        }
-    EXPECT_EQ(Totals.TotalMults, 0);
-    EXPECT_EQ(Totals.TotalPoints, 0);
-    ExpectLogWindowCurrent();
-}
-
-TEST_F(ScoringTest, TheStatisticsPanelAfterTwoHoursOfWork) {
-    for (int i = 0; i < 57; ++i) {
-        const int band = 1 + i % 3;
-        Complete(i % 2 ? "DL" + std::to_string(i) + "AA" : "EA8" + std::to_string(i), "001", band, 1 + i % 2);
-    }
-    StationParams.WorkTicks = 131070;
-    ShowStatistics(57);
-    const std::vector<std::string> rows = PanelRows();
-    EXPECT_EQ(rows[5], "  160  19   2   29 ");
-    EXPECT_EQ(rows[6], "  80   19   2   28 ");
-    EXPECT_EQ(rows[7], "  40   19   2   29 ");
-    EXPECT_EQ(rows[8], "  20    0   0    0 ");
-    EXPECT_EQ(rows[12], " SUM   57   6   86 ");
-    EXPECT_EQ(rows[14], " SSB=29    CW=28   ");
-    EXPECT_EQ(rows[15], " #QSO/h      28.5  ");
-    EXPECT_EQ(rows[17], " SCORE         516 ");
-    EXPECT_EQ(rows[20], "   2 HOUR  0 MIN   ");
-    EXPECT_EQ(Totals.TotalMults, 6);
-    EXPECT_EQ(Totals.TotalPoints, 86);
-
-    StationParams.WorkTicks = 65535; // one hour exactly: still the plain count
-    ShowStatistics(57);
-    EXPECT_EQ(PanelRows()[15], " #QSO/h        57  ");
-    EXPECT_EQ(PanelRows()[20], "   1 HOUR  0 MIN   ");
-    StationParams.WorkTicks = 65535 + 1094 * 59;
-    ShowStatistics(57);
-    EXPECT_EQ(PanelRows()[20], "   1 HOUR 59 MIN   ");
-    EXPECT_EQ(PanelRows()[15], " #QSO/h      28.7  ");
-}
-
-TEST_F(ScoringTest, OnlyTheBandOfNewEntriesIsHighlighted) {
-    for (int band = 1; band <= BandCount; ++band) {
-        Log.CurrentBand = band;
-        ShowStatistics(0);
-        for (int row = 7; row <= 12; ++row) {
-            const uint8_t want = row == band + 6 ? 0x6F : PanelAttr;
-            EXPECT_EQ(ScreenAttr(62, row), PanelAttr) << band << "," << row;
-            EXPECT_EQ(ScreenAttr(63, row), want) << band << "," << row;
-            EXPECT_EQ(ScreenAttr(79, row), want) << band << "," << row;
-            EXPECT_EQ(ScreenAttr(80, row), PanelAttr) << band << "," << row;
-        }
-    }
-}
-
-// The charts wait for a key; the screen is read by a tick handler while
-// they wait.
-std::vector<uint8_t> ChartScreen;
-void TakeChartScreen() { ChartScreen.assign(VideoRam, VideoRam + VideoBytes); }
-
-struct ChartTest : ScoringTest {
-    void SetUp() override {
-        ScoringTest::SetUp();
-        ChartScreen.clear();
-    }
-    void Show(void (*chart)()) {
-        const std::vector<uint8_t> before(VideoRam, VideoRam + VideoBytes);
-        SetTickVector(TakeChartScreen);
-        HeadlessType("<wait:200>x<ahead>y");
-        chart();
-        SetTickVector(nullptr);
-        ASSERT_FALSE(ChartScreen.empty());
-        EXPECT_EQ(std::vector<uint8_t>(VideoRam, VideoRam + VideoBytes), before);
-        EXPECT_FALSE(KeyPressed()); // both keys are taken
-        EXPECT_TRUE(HeadlessScriptEmpty());
-        ExpectLogWindowCurrent();
-    }
-    // Positions inside the chart's frame, as the chart counts them.
-    char At(int column, int row) { return static_cast<char>(ChartScreen[2 * ((row) * 80 + column)]); }
-    uint8_t AttrAt(int column, int row) { return ChartScreen[2 * ((row) * 80 + column) + 1]; }
-    std::string TextAt(int column, int row, int length) {
-        std::string text;
-        for (int i = 0; i < length; ++i) text += At(column + i, row);
-        return text;
-    }
-    int BarCells(int column) {
-        int cells = 0;
-        for (int row = 21; row >= 1 && At(column, row) == '\xDB'; --row) ++cells;
-        return cells;
-    }
-};
-
-TEST_F(ChartTest, QsosPerHourScaleTheBarsToTheBusiestHour) {
-    for (int i = 0; i < 45; ++i) Store("DL1AA", "001", "20 ", "C", "", 1, "1012");
-    Store("DL1AA", "001", "20 ", "C", "", 1, "0359");
-    Store("DL1AA", "001", "20 ", "C", "", 1, "0300");
-    Store("DL1AA", "001", "20 ", "C", "", 1, "  05");
-    Store("DL1AA", "001", "20 ", "C", "", 1, "2400"); // no hour of the chart
-    Store("DL1AA", "001", "20 ", "C", "", 1, "9999");
-    Store("DL1AA", "001", "20 ", "C", "", 1, "12a4"); // not a number: hour 0
-    Show(ShowQsosPerHour);
-    EXPECT_EQ(TextAt(32, 0, 16), " RECORDs / HOUR ");
-    EXPECT_EQ(AttrAt(32, 0), 11);
-    EXPECT_EQ(AttrAt(0, 0), 10);
-    EXPECT_EQ(BarCells(3 * 10 + 4), 15); // 45 over the scale of 3
-    EXPECT_EQ(BarCells(3 * 3 + 4), 1);   // 2 over 3, raised to one cell
-    EXPECT_EQ(BarCells(3 * 0 + 4), 1);
-    EXPECT_EQ(BarCells(3 * 12 + 4), 0);
-    EXPECT_EQ(TextAt(3 * 10 + 3, 21 - 15, 2), "45");
-    EXPECT_EQ(TextAt(3 * 3 + 3, 20, 2), " 2");
-    EXPECT_EQ(TextAt(3 * 0 + 3, 20, 2), " 2");
-    EXPECT_EQ(At(3 * 12 + 3, 21), ' ');
-    std::string labels(78, ' ');
-    for (int hour = 0; hour < 24; ++hour) {
-        const std::string text = std::to_string(hour);
-        labels.replace(3 * hour + 3, text.size(), text);
-    }
-    EXPECT_EQ(TextAt(1, 23, 78), labels);
-    EXPECT_EQ(AttrAt(3 * 10 + 4, 21), 0x1F);
-}
-
-TEST_F(ChartTest, ABarOfTheFullHeightKeepsItsCountReadable) {
-    for (int i = 0; i < 21; ++i) Store("DL1AA", "001", "20 ", "C", "", 1, "2359");
-    Store("DL1AA", "001", "20 ", "C", "", 1, "0000");
-    Show(ShowQsosPerHour);
-    const int column = 3 * 23 + 4;
-    for (int row = 2; row <= 21; ++row) EXPECT_EQ(At(column, row), '\xDB') << row;
-    EXPECT_EQ(TextAt(column - 1, 1, 2), "21"); // over the bar's top cell
-    EXPECT_EQ(TextAt(3 * 0 + 3, 20, 2), " 1");
-    EXPECT_EQ(At(column, 22), ' ');
-    EXPECT_EQ(TextAt(column - 1, 0, 3), "\xCD\xCD\xCD"); // the frame is untouched
-}
-
-TEST_F(ChartTest, QsosPerBandAndModeWithOneEntry) {
-    Store("DL1AA", "001", "160", "S", "", 1);
-    Store("DL1AA", "001", "50 ", "S", "", 1); // no band of the chart
-    Store("DL1AA", "001", "40 ", "X", "", 1);
-    Show(ShowQsosPerBandMode);
-    EXPECT_EQ(TextAt(30, 0, 19), " RECORDs-BAND-MODE ");
-    EXPECT_EQ(TextAt(14, 21, 2), "\xDB\xDB");
-    EXPECT_EQ(TextAt(14, 20, 2), " 1");
-    EXPECT_EQ(TextAt(14, 19, 2), "  ");
-    EXPECT_EQ(AttrAt(14, 21), 0x1F);
-    EXPECT_EQ(TextAt(12, 23, 4), "160m");
-    EXPECT_EQ(TextAt(23, 23, 4), "80 m");
-    EXPECT_EQ(TextAt(67, 23, 4), "10 m");
-    EXPECT_EQ(TextAt(2, 4, 6), "\xDB\xDB SSB");
-    EXPECT_EQ(AttrAt(2, 4), 0x1F);
-    EXPECT_EQ(TextAt(2, 2, 5), "\xDB\xDB CW");
-    EXPECT_EQ(AttrAt(2, 2), 0x1C);
-    for (int band = 1; band <= BandCount; ++band) {
-        EXPECT_EQ(At(11 * band, 21), ' ') << band; // no CW bars
-        if (band > 1) {
-            EXPECT_EQ(At(11 * band + 3, 21), ' ') << band;
-        }
-    }
-}
-
-TEST_F(ChartTest, CwBarsStandLeftOfTheSsbBarsInLightRed) {
-    for (int i = 0; i < 30; ++i) Store("DL1AA", "001", "10 ", "C", "", 1);
-    for (int i = 0; i < 3; ++i) Store("DL1AA", "001", "10 ", "S", "", 1);
-    Show(ShowQsosPerBandMode);
-    // Scale 2: 15 cells for CW, one for SSB.
-    EXPECT_EQ(BarCells(66), 15);
-    EXPECT_EQ(BarCells(67), 15);
-    EXPECT_EQ(AttrAt(66, 21), 0x1C);
-    EXPECT_EQ(TextAt(66, 6, 2), "30");
-    EXPECT_EQ(AttrAt(66, 6), 0x1C);
-    EXPECT_EQ(BarCells(69), 1);
-    EXPECT_EQ(TextAt(69, 20, 2), " 3");
-    EXPECT_EQ(AttrAt(69, 21), 0x1F);
 }
 
 // ---- The whole program, driven by keys.

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "platform/record_journal.h"
 #include "platform/state_resets.h"
 
 // Made new, never one that is there (std::filesystem has no mkdtemp); six
@@ -49,6 +50,15 @@ std::string ReadFileBytes(const std::string& name) {
 }
 
 bool FileThere(const std::string& name) { return std::filesystem::exists(name); }
+
+bool AJournalHoldsARecord() {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().extension() != ".jnl" || !entry.is_regular_file()) continue;
+        JournalEntry found;
+        if (ReadJournal(ReadFileBytes(entry.path().filename().string()), found) != JournalRead::NotWhole) return true;
+    }
+    return false;
+}
 
 int64_t DefaultStartUtc() { return UtcMicros(2024, 6, 1, 12, 0, 0); }
 

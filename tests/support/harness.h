@@ -20,6 +20,9 @@ struct TempFolder {
 void WriteFileBytes(const std::string& name, const std::string& bytes);
 std::string ReadFileBytes(const std::string& name);
 bool FileThere(const std::string& name);
+// Whether a journal of the current folder (NAME.jnl, which stays beside its
+// file for good) still holds a record to finish.
+bool AJournalHoldsARecord();
 
 // 2024-06-01 12:00:00 UTC, the default start of a run.
 int64_t DefaultStartUtc();

@@ -9,7 +9,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-cp -r "$source_dir/src" "$source_dir/README.md" "$work/"
+mkdir "$work/docs"
+cp -r "$source_dir/src" "$work/"
+cp "$source_dir/docs/developing.md" "$work/docs/"
 check() { python3 "$source_dir/tools/check-layers.py" "$work"; }
 inside() { case $1 in "$work"/*) ;; *) fail "outside the work folder: $1" ;; esac; }
 

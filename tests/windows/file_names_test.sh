@@ -45,15 +45,7 @@ tmux_wait_for "OK1ABCX" 5 || fail "the old entry was not edited: $(tmux_capture 
 tmux_send Enter Enter Enter
 wait_until 5 test "$(work=$contest; log_calls | tail -n 1)" = OK1ABCX ||
   fail "the edited entry did not reach $contest/TEST.LOG: $(work=$contest; log_calls | tr '\n' ' ')"
-tmux_send -l PRINTLOG
-tmux_send Enter
-tmux_wait_for "C O N T E S T   L O G   P R I N T" 10 || fail "no Cabrillo dialog: $(tmux_capture)"
-for answer in "IC-R75" "DIPOLE" "SP9XYZ" "SP DX CLUB" "sp9xyz@example.org"; do
-  tmux_send -l "$answer"
-  tmux_send Enter
-  sleep 0.2
-done
-tmux_wait_for "CABRILLO LOG OK -> TEST.CBR !" 10 || fail "no Cabrillo note: $(tmux_capture)"
+write_cabrillo
 tmux_send -l ADIF
 tmux_send Enter
 tmux_wait_for "CONVERSION READY -> TEST.ADI !" 10 || fail "no ADIF note: $(tmux_capture)"
@@ -68,7 +60,10 @@ tmux_stop
 ticks=$(sed -n 7p "$contest/TEST.PAR" | tr -d '\r')
 [ "${ticks:-0}" -gt 0 ] 2>/dev/null || fail "the quit wrote no work time into $contest/TEST.PAR: $(cat -A "$contest/TEST.PAR")"
 [ ! -e "$contest/TEST.LCK" ] || fail "the lock was left in $contest"
-ls "$contest" | grep -qE '\.(new|jnl)$' && fail "files left in $contest: $(ls "$contest")"
+ls "$contest" | grep -qE '\.new$' && fail "files left in $contest: $(ls "$contest")"
+# The journal stays beside the .LOG for the next edit, its mark wiped.
+[ "$(stat -c %s "$contest/TEST.LOG.jnl")" = 172 ] || fail "no journal of one record kept in $contest: $(ls -l "$contest")"
+head -c 8 "$contest/TEST.LOG.jnl" | grep -q RAVNJNL && fail "the journal in $contest still holds a record"
 
 # The exports and the report from the command line, in the same folder.
 rm -f "$contest/TEST.CBR" "$contest/TEST.ADI"

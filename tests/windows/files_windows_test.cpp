@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
+#include "support/file_faults.h"
 #include "support/harness.h"
 
 namespace {
@@ -78,15 +79,15 @@ TEST_F(WindowsFilesTest, ALockFileThatCannotBeMadeRefusesTheStart) {
     bool refused = false;
     for (long at = 1;; ++at) {
         DosUnlockContest();
-        DosFaults = DosFaultPlan{};
-        DosFaults.failAt = at;
-        DosFaults.error = ENOSPC;
+        PlanFileFaults();
+        FileFaults.failAt = at;
+        FileFaults.error = ENOSPC;
         RunErrorReport.clear();
         bool locked = false;
         const int code = ExitCodeOf([] { (void)DosLockContest("TEST"); });
         if (code == 0) locked = FileThere("TEST.LCK");
-        const bool reached = DosFaults.operations >= at;
-        DosFaults = DosFaultPlan{};
+        const bool reached = FileFaults.operations >= at;
+        PlanFileFaults();
         if (!reached) break;
         EXPECT_TRUE(code != 0 || locked) << "call " << at << " failing left the contest open unlocked";
         if (code == 2) {

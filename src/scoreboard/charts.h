@@ -1,0 +1,5 @@
+// The two full-screen bar charts of the commands QSO/H and QSO/M.
+#pragma once
+
+void ShowQsosPerHour();
+void ShowQsosPerBandMode();

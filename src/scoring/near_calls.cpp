@@ -1,0 +1,457 @@
+// The near-call search: the calls packed into numbers, sorted as written
+// and as read backwards, and the walk that looks for each kind of edit
+// among the calls sharing the untouched part of the text.
+#include "scoring/near_calls.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <optional>
+
+#include "platform/state_resets.h"
+#include "scoring/known_calls.h"
+
+namespace {
+
+// Ten codes of six bits: the first character highest, 0 past the call's
+// end, so that a shorter call sorts before the calls it begins.
+constexpr int PackedLength = 10;
+constexpr int CodeBits = 6;
+constexpr uint64_t CodeMask = (uint64_t{1} << CodeBits) - 1;
+constexpr int UnusedBits = 64 - CodeBits * PackedLength;
+// The codes keep the characters' order: '/' before the digits, the digits
+// before the letters.
+constexpr std::string_view Alphabet = "/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr unsigned NoCode = 0;
+
+constexpr std::array<uint8_t, 256> MakeCodes() {
+    std::array<uint8_t, 256> codes{};
+    for (std::size_t i = 0; i < Alphabet.size(); ++i)
+        codes[static_cast<uint8_t>(Alphabet[i])] = static_cast<uint8_t>(i + 1);
+    return codes;
+}
+constexpr std::array<uint8_t, 256> Codes = MakeCodes();
+
+// Where the code of the character at `depth` stands.
+constexpr int ShiftOf(int depth) { return CodeBits * (PackedLength - 1 - depth); }
+// The bits of the characters from `depth` on.
+constexpr uint64_t From(int depth) {
+    return depth >= PackedLength ? 0 : (uint64_t{1} << (CodeBits * (PackedLength - depth))) - 1;
+}
+unsigned CodeAt(uint64_t key, int depth) { return static_cast<unsigned>(key >> ShiftOf(depth) & CodeMask); }
+uint64_t Placed(unsigned code, int depth) { return uint64_t{code} << ShiftOf(depth); }
+int LengthOf(uint64_t key) { return PackedLength - std::countr_zero(key) / CodeBits; }
+
+// The call packed as written or as read backwards, if it packs.
+std::optional<uint64_t> Pack(std::string_view call, bool backwards) {
+    if (call.empty() || call.size() > PackedLength) return std::nullopt;
+    const int n = static_cast<int>(call.size());
+    uint64_t key = 0;
+    for (int k = 0; k < n; ++k) {
+        const unsigned code = Codes[static_cast<uint8_t>(call[static_cast<std::size_t>(backwards ? n - 1 - k : k)])];
+        if (code == NoCode) return std::nullopt;
+        key |= Placed(code, k);
+    }
+    return key;
+}
+
+uint64_t Backwards(uint64_t key) {
+    const int n = LengthOf(key);
+    uint64_t back = 0;
+    for (int k = 0; k < n; ++k) back |= Placed(CodeAt(key, k), n - 1 - k);
+    return back;
+}
+
+NearCall Unpack(uint64_t key) {
+    NearCall call{};
+    call.length = static_cast<uint8_t>(LengthOf(key));
+    for (int k = 0; k < call.length; ++k) call.chars[k] = Alphabet[CodeAt(key, k) - 1];
+    return call;
+}
+
+// EditBetween for packed calls, the text of n characters.
+NearEdit PackedEdit(uint64_t text, int n, uint64_t call) {
+    const int m = LengthOf(call);
+    if (m + 1 < n || m > n + 1) return NearEdit::Far;
+    if (text == call) return NearEdit::Same;
+    const int head = (std::countl_zero(text ^ call) - UnusedBits) / CodeBits;
+    const uint64_t ends = text >> CodeBits * (PackedLength - n) ^ call >> CodeBits * (PackedLength - m);
+    const int tail = std::min({std::countr_zero(ends) / CodeBits, n - head, m - head});
+    const int textLeft = n - head - tail, callLeft = m - head - tail;
+    if (textLeft == 1 && callLeft == 1) return NearEdit::Changed;
+    if (textLeft == 0 && callLeft == 1) return NearEdit::Added;
+    if (textLeft == 1 && callLeft == 0) return NearEdit::Dropped;
+    if (textLeft == 2 && callLeft == 2 && CodeAt(text, head) == CodeAt(call, head + 1) &&
+        CodeAt(text, head + 1) == CodeAt(call, head))
+        return NearEdit::Swapped;
+    return NearEdit::Far;
+}
+
+bool IsNear(NearEdit edit) { return edit != NearEdit::Same && edit != NearEdit::Far; }
+
+struct Range {
+    const uint64_t* begin;
+    const uint64_t* end;
+    std::ptrdiff_t size() const { return end - begin; }
+};
+
+Range Whole(const NearOrder& order) { return {order.keys.data(), order.keys.data() + order.keys.size()}; }
+
+bool Holds(Range range, uint64_t key) {
+    const uint64_t* at = std::lower_bound(range.begin, range.end, key);
+    return at != range.end && *at == key;
+}
+
+// The order's table says where the calls of each first two characters
+// begin: the two codes as one number.
+constexpr std::size_t CodeCount = Alphabet.size() + 1;
+constexpr std::size_t PairCount = CodeCount * CodeCount;
+std::size_t PairOf(uint64_t key) { return CodeAt(key, 0) * CodeCount + CodeAt(key, 1); }
+
+Range Part(const NearOrder& order, std::size_t from, std::size_t to) {
+    return {order.keys.data() + order.starts[from], order.keys.data() + order.starts[to]};
+}
+
+// The calls of a range that begin with `prefix`'s first `depth` + 1
+// characters, the range's calls sharing the first `depth`.
+Range Narrowed(Range range, uint64_t prefix, int depth) {
+    const uint64_t* low = std::lower_bound(range.begin, range.end, prefix);
+    return {low, std::lower_bound(low, range.end, prefix + Placed(1, depth))};
+}
+
+void MakeStarts(NearOrder& order) {
+    order.starts.assign(PairCount + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t pair = 0; pair <= PairCount; ++pair) {
+        while (at < order.keys.size() && PairOf(order.keys[at]) < pair) ++at;
+        order.starts[pair] = static_cast<uint32_t>(at);
+    }
+}
+
+bool OrderHolds(const NearOrder& order, uint64_t key) {
+    return !order.keys.empty() && Holds(Part(order, PairOf(key), PairOf(key) + 1), key);
+}
+
+struct Found {
+    std::array<uint64_t, MaxNearCalls> keys;
+    int count = 0;
+    bool backwards = false; // the keys being added are read backwards
+    void Add(uint64_t key) {
+        if (count < MaxNearCalls) keys[static_cast<std::size_t>(count++)] = backwards ? Backwards(key) : key;
+    }
+    void AddIfIn(Range range, uint64_t key) {
+        if (Holds(range, key)) Add(key);
+    }
+};
+
+// So few calls are each compared whole sooner than looked at edit by edit.
+constexpr std::ptrdiff_t ScanBelow = 16;
+// Up to so many calls are read in one pass for the edits at one position
+// (sequential reads of a few cache lines); more are looked up one by one.
+constexpr std::ptrdiff_t PassBelow = 512;
+// No call packs to this: a test that must not match.
+constexpr uint64_t NoKey = ~uint64_t{0};
+
+// The text as one reading sees it: packed, and the calls beginning with
+// its first i characters for each i.
+struct Reading {
+    uint64_t text;
+    int n;
+    std::array<Range, PackedLength + 2> ranges;
+};
+
+Reading Read(const NearOrder& order, uint64_t text, int n) {
+    Reading reading{text, n, {}};
+    reading.ranges[0] = Whole(order);
+    if (order.keys.empty()) {
+        reading.ranges.fill(reading.ranges[0]);
+        return reading;
+    }
+    const std::size_t first = CodeAt(text, 0) * CodeCount;
+    reading.ranges[1] = Part(order, first, first + CodeCount);
+    if (n >= 2) reading.ranges[2] = Part(order, PairOf(text), PairOf(text) + 1);
+    for (int i = 2; i < n; ++i)
+        reading.ranges[static_cast<std::size_t>(i) + 1] =
+            Narrowed(reading.ranges[static_cast<std::size_t>(i)], text & ~From(i + 1), i);
+    return reading;
+}
+
+// The calls one edit from the text whose edit, in this reading, is at
+// position `from` or later: the walk keeps to the calls that begin as the
+// text does up to the edit. A few calls are compared whole; more are read
+// in one pass for the edits at the position; many are looked up, edit by
+// edit, among the calls of each next character.
+void Walk(const Reading& reading, int from, Found& found) {
+    const uint64_t text = reading.text;
+    const int n = reading.n;
+    for (int i = from; i <= n; ++i) {
+        const Range range = reading.ranges[static_cast<std::size_t>(i)];
+        if (range.size() < ScanBelow) {
+            for (const uint64_t* item = range.begin; item != range.end; ++item)
+                if (IsNear(PackedEdit(text, n, *item))) found.Add(*item);
+            return;
+        }
+        if (i == PackedLength) return;
+        const uint64_t head = text & ~From(i); // the first i characters
+        const uint64_t dropped = i < n && n > 1 ? head | (text & From(i + 1)) << CodeBits : NoKey;
+        const uint64_t swapped = i + 1 < n && CodeAt(text, i) != CodeAt(text, i + 1)
+                                     ? head | Placed(CodeAt(text, i + 1), i) | Placed(CodeAt(text, i), i + 1) |
+                                           (text & From(i + 2))
+                                     : NoKey;
+        if (range.size() < PassBelow) {
+            // Changed: all but the code at i as the text's (at i == n, a
+            // code added at the end). Added: the codes after i as the
+            // text's from i.
+            const uint64_t others = ~Placed(static_cast<unsigned>(CodeMask), i);
+            const uint64_t changed = text & others;
+            const uint64_t added = n < PackedLength ? (text & From(i)) >> CodeBits : NoKey;
+            for (const uint64_t* item = range.begin; item != range.end; ++item) {
+                const uint64_t key = *item;
+                if (((key & others) == changed) | ((key & From(i + 1)) == added) | (key == dropped) |
+                    (key == swapped))
+                    if (key != text) found.Add(key);
+            }
+            continue;
+        }
+        if (dropped != NoKey) found.AddIfIn(range, dropped);
+        if (swapped != NoKey) found.AddIfIn(range, swapped);
+        for (const uint64_t* child = range.begin; child != range.end;) {
+            const unsigned c = CodeAt(*child, i);
+            const Range calls{child, std::lower_bound(child, range.end, head | Placed(c + 1, i))};
+            if (c != NoCode) {
+                const uint64_t with = head | Placed(c, i);
+                if (i < n && c != CodeAt(text, i)) found.AddIfIn(calls, with | (text & From(i + 1))); // changed
+                if (n < PackedLength) found.AddIfIn(calls, with | (text & From(i)) >> CodeBits);  // added
+            }
+            child = calls.end;
+        }
+    }
+}
+
+// The text packs: the edits from position h on are looked for among the
+// calls that begin with its first h characters, those before h among the
+// calls that end with the rest; h is where the two together are fewest.
+// Only a swap across h is in neither, and is looked up.
+void FindPacked(const NearIndex& index, uint64_t text, int n, Found& found) {
+    const Reading front = Read(index.forward, text, n);
+    const Reading rear = Read(index.backward, Backwards(text), n);
+    const auto cost = [&](int h) {
+        return front.ranges[static_cast<std::size_t>(h)].size() + rear.ranges[static_cast<std::size_t>(n - h)].size();
+    };
+    int h = 0;
+    for (int k = 1; k <= n; ++k)
+        if (cost(k) < cost(h)) h = k;
+    Walk(front, h, found);
+    if (h > 0 && h < n && CodeAt(text, h - 1) != CodeAt(text, h)) {
+        const uint64_t swapped = (text & ~From(h - 1)) | Placed(CodeAt(text, h), h - 1) |
+                                 Placed(CodeAt(text, h - 1), h) | (text & From(h + 1));
+        if (OrderHolds(index.forward, swapped)) found.Add(swapped);
+    }
+    if (h == 0) return;
+    found.backwards = true;
+    Walk(rear, n - h, found);
+    found.backwards = false;
+}
+
+bool PackedHeld(const NearIndex& index, uint64_t key) {
+    return OrderHolds(index.forward, key) || std::find(index.recent.begin(), index.recent.end(), key) != index.recent.end();
+}
+
+// A text that does not pack has near calls among the packed ones only by
+// losing its one odd character (or one of eleven), or by that character
+// changed: each such call is looked up.
+void FindForOddText(const NearIndex& index, std::string_view text, Found& found) {
+    const std::size_t n = text.size();
+    std::size_t odd = n;
+    for (std::size_t k = 0; k < n; ++k)
+        if (Codes[static_cast<uint8_t>(text[k])] == NoCode) {
+            if (odd != n) return; // two odd characters
+            odd = k;
+        }
+    const auto lookUp = [&](const std::string& call) {
+        if (const std::optional<uint64_t> key = Pack(call, false); key && PackedHeld(index, *key)) found.Add(*key);
+    };
+    for (std::size_t k = 0; k < n; ++k)
+        if (odd == n || k == odd) lookUp(std::string(text.substr(0, k)).append(text.substr(k + 1)));
+    if (odd == n || n > PackedLength) return;
+    std::string changed(text);
+    for (char c : Alphabet) {
+        changed[odd] = c;
+        lookUp(changed);
+    }
+}
+
+// Calls added one by one wait unsorted, read one by one, until there are
+// so many: then they are sorted in with the rest.
+constexpr std::size_t RecentLimit = 32;
+
+// Fewer calls are sorted by comparing them whole.
+constexpr std::size_t RadixBelow = 32;
+
+// Sorts calls that share their first `depth` characters, code by code,
+// in place: each call is moved straight to the part of its code.
+void RadixSort(uint64_t* items, std::size_t count, int depth) {
+    if (count < RadixBelow || depth == PackedLength) {
+        std::sort(items, items + count);
+        return;
+    }
+    std::array<std::size_t, CodeMask + 2> start{};
+    for (std::size_t i = 0; i < count; ++i) ++start[CodeAt(items[i], depth) + 1];
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::array<std::size_t, CodeMask + 1> next{};
+    std::copy_n(start.begin(), next.size(), next.begin());
+    for (std::size_t c = 0; c <= CodeMask; ++c)
+        while (next[c] < start[c + 1]) {
+            uint64_t item = items[next[c]];
+            for (unsigned d = CodeAt(item, depth); d != c; d = CodeAt(item, depth)) std::swap(item, items[next[d]++]);
+            items[next[c]++] = item;
+        }
+    // Part 0 holds the calls that ended: equal, nothing more to sort.
+    for (std::size_t c = 1; c <= CodeMask; ++c)
+        if (start[c + 1] - start[c] > 1) RadixSort(items + start[c], start[c + 1] - start[c], depth + 1);
+}
+
+// The forward order sorted, once each, and the backward one made from it.
+void SortBoth(NearIndex& index) {
+    std::vector<uint64_t>& forward = index.forward.keys;
+    RadixSort(forward.data(), forward.size(), 0);
+    forward.erase(std::unique(forward.begin(), forward.end()), forward.end());
+    std::vector<uint64_t>& backward = index.backward.keys;
+    backward.resize(forward.size());
+    std::transform(forward.begin(), forward.end(), backward.begin(), Backwards);
+    RadixSort(backward.data(), backward.size(), 0);
+    MakeStarts(index.forward);
+    MakeStarts(index.backward);
+    std::sort(index.odd.begin(), index.odd.end(),
+              [](const NearCall& a, const NearCall& b) { return a.view() < b.view(); });
+    index.odd.erase(std::unique(index.odd.begin(), index.odd.end(),
+                                [](const NearCall& a, const NearCall& b) { return a.view() == b.view(); }),
+                    index.odd.end());
+}
+
+void Collect(NearIndex& index, std::string_view call) {
+    if (call.empty() || call.size() > NearCallMaxLength) return;
+    if (const std::optional<uint64_t> key = Pack(call, false)) {
+        index.forward.keys.push_back(*key);
+    } else {
+        NearCall odd{};
+        odd = call;
+        index.odd.push_back(odd);
+    }
+}
+
+struct KnownNearState {
+    NearIndex index;
+    // The database it was made from.
+    const char* calls = nullptr;
+    std::size_t bytes = 0;
+    long count = -1;
+};
+KnownNearState KnownNear;
+
+} // namespace
+
+NearEdit EditBetween(std::string_view text, std::string_view call) {
+    const std::size_t n = text.size(), m = call.size();
+    std::size_t head = 0;
+    while (head < n && head < m && text[head] == call[head]) ++head;
+    if (head == n && head == m) return NearEdit::Same;
+    std::size_t tail = 0;
+    while (tail < n - head && tail < m - head && text[n - 1 - tail] == call[m - 1 - tail]) ++tail;
+    const std::size_t textLeft = n - head - tail, callLeft = m - head - tail;
+    if (textLeft == 1 && callLeft == 1) return NearEdit::Changed;
+    if (textLeft == 0 && callLeft == 1) return NearEdit::Added;
+    if (textLeft == 1 && callLeft == 0) return NearEdit::Dropped;
+    if (textLeft == 2 && callLeft == 2 && text[head] == call[head + 1] && text[head + 1] == call[head])
+        return NearEdit::Swapped;
+    return NearEdit::Far;
+}
+
+void IndexCallText(NearIndex& index, std::string_view text) {
+    index = NearIndex{};
+    index.forward.keys.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        Collect(index, text.substr(at, end - at));
+        at = end + 1;
+    }
+    SortBoth(index);
+}
+
+void IndexCalls(NearIndex& index, std::span<const std::string_view> calls) {
+    index = NearIndex{};
+    index.forward.keys.reserve(calls.size());
+    for (std::string_view call : calls) Collect(index, call);
+    SortBoth(index);
+}
+
+void AddToIndex(NearIndex& index, std::string_view call) {
+    if (call.empty() || call.size() > NearCallMaxLength || IndexHolds(index, call)) return;
+    const std::optional<uint64_t> key = Pack(call, false);
+    if (!key) {
+        NearCall odd{};
+        odd = call;
+        index.odd.push_back(odd);
+        return;
+    }
+    index.recent.push_back(*key);
+    if (index.recent.size() < RecentLimit) return;
+    const auto mergeIn = [](NearOrder& order, std::vector<uint64_t>& keys) {
+        std::sort(keys.begin(), keys.end());
+        const auto middle = order.keys.insert(order.keys.end(), keys.begin(), keys.end());
+        std::inplace_merge(order.keys.begin(), middle, order.keys.end());
+        MakeStarts(order);
+    };
+    mergeIn(index.forward, index.recent);
+    std::transform(index.recent.begin(), index.recent.end(), index.recent.begin(), Backwards);
+    mergeIn(index.backward, index.recent);
+    index.recent.clear();
+}
+
+bool IndexHolds(const NearIndex& index, std::string_view call) {
+    if (const std::optional<uint64_t> key = Pack(call, false)) return PackedHeld(index, *key);
+    return std::any_of(index.odd.begin(), index.odd.end(), [&](const NearCall& odd) { return odd.view() == call; });
+}
+
+int FindNearCalls(const NearIndex& index, std::string_view text, std::span<NearCall> found) {
+    const std::size_t n = text.size();
+    if (n == 0 || n > NearCallMaxLength || found.empty()) return 0;
+    Found packed;
+    if (const std::optional<uint64_t> key = Pack(text, false)) {
+        FindPacked(index, *key, static_cast<int>(n), packed);
+        for (uint64_t recent : index.recent)
+            if (IsNear(PackedEdit(*key, static_cast<int>(n), recent))) packed.Add(recent);
+    } else {
+        FindForOddText(index, text, packed);
+    }
+    std::sort(packed.keys.begin(), packed.keys.begin() + packed.count);
+    const auto last = std::unique(packed.keys.begin(), packed.keys.begin() + packed.count);
+    int count = 0;
+    for (auto item = packed.keys.begin(); item != last && count < static_cast<int>(found.size()); ++item)
+        found[static_cast<std::size_t>(count++)] = Unpack(*item);
+    for (const NearCall& odd : index.odd)
+        if (count < static_cast<int>(found.size()) && odd.size() + 1 >= n && odd.size() <= n + 1 &&
+            IsNear(EditBetween(text, odd.view())))
+            found[static_cast<std::size_t>(count++)] = odd;
+    std::sort(found.begin(), found.begin() + count,
+              [](const NearCall& a, const NearCall& b) { return a.view() < b.view(); });
+    return count;
+}
+
+const NearIndex& KnownNearIndex() {
+    const std::string& calls = KnownCalls.Calls;
+    if (KnownNear.calls != calls.data() || KnownNear.bytes != calls.size() || KnownNear.count != KnownCalls.CallCount) {
+        IndexCallText(KnownNear.index, KnownCalls.Loaded ? std::string_view(calls) : std::string_view());
+        KnownNear.calls = calls.data();
+        KnownNear.bytes = calls.size();
+        KnownNear.count = KnownCalls.CallCount;
+    }
+    return KnownNear.index;
+}
+
+void ResetNearCalls() { KnownNear = KnownNearState{}; }
+
+namespace {
+[[maybe_unused]] const bool StateResetRegistered = RegisterStateReset(ResetNearCalls);
+} // namespace
