@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int LoggedEntries = 2900;
-constexpr int TypedEntries = 20;
+constexpr int TypedEntries = 50; // the log ends at 2950 entries
 constexpr const char* DebianCalls = "/usr/share/hamradio-files/MASTER.SCP";
 
 enum KeyKind { EchoOnly, Checked, KindCount };
@@ -112,11 +113,17 @@ double Mean(const std::vector<double>& values) {
     return values.empty() ? 0 : sum / static_cast<double>(values.size());
 }
 
+// A check of a session once also makes what the checks share (the index
+// of the calls one edit away): the dearest check is shown apart.
 void Print(const char* name, const Counts& counts) {
-    const std::vector<double>& checked = counts.perKey[Checked];
+    std::vector<double> checked = counts.perKey[Checked];
     const std::vector<double>& echo = counts.perKey[EchoOnly];
-    std::printf("  %-32s %8.0f %8.0f %8.0f %8.0f   (%zu and %zu keys, %d shared a tick)\n", name, Mean(checked),
-                Median(checked), Mean(echo), Median(echo), checked.size(), echo.size(), counts.tickedKeys);
+    std::sort(checked.begin(), checked.end());
+    const double dearest = checked.empty() ? 0 : checked.back();
+    if (!checked.empty()) checked.pop_back();
+    std::printf("  %-32s %8.0f %8.0f %10.0f %8.0f %8.0f   (%zu and %zu keys, %d shared a tick)\n", name, Mean(checked),
+                Median(checked), dearest, Mean(echo), Median(echo), checked.size() + 1, echo.size(),
+                counts.tickedKeys);
 }
 
 } // namespace
@@ -139,8 +146,8 @@ int main(int argc, char** argv) {
     if (withDatabase) CopyFile(DebianCalls, scpFolder + "/MASTER.SCP");
     std::printf("\nuser instructions per key (callgrind), %d entries typed into a log of %d: %s\n",
                 TypedEntries, LoggedEntries, binary.c_str());
-    std::printf("  %-32s %17s %17s\n", "", "checked character", "key that echoes");
-    std::printf("  %-32s %8s %8s %8s %8s\n", "", "mean", "median", "mean", "median");
+    std::printf("  %-32s %28s %17s\n", "", "checked character", "key that echoes");
+    std::printf("  %-32s %8s %8s %10s %8s %8s\n", "", "mean", "median", "dearest", "mean", "median");
     Print("without a known-calls database", CountKeys(binary, folder, calls));
     if (withDatabase) Print("with MASTER.SCP", CountKeys(binary, scpFolder, calls));
     const std::string remove = "rm -rf '" + folder + "'";

@@ -11,6 +11,7 @@
 #include "console/log_window.h"
 #include "console/popup.h"
 #include "console/screen_areas.h"
+#include "log/log_call_index.h"
 #include "log/log_table.h"
 #include "platform/dos.h"
 #include "platform/pc_keys.h"
@@ -37,88 +38,6 @@ void OpenBottomPanel() {
 // An empty text is found nowhere.
 bool CallContains(const QsoRecord& entry, std::string_view text) {
     return !text.empty() && entry.Call.contains(text);
-}
-
-// The steps of the text typed so far into one field, each longer one
-// holding the one before: a call that holds the longer text holds the
-// shorter one, so the matches of a step are found among those of the step
-// it grew from, and the log is read on only from where that step stopped.
-struct PartialStep {
-    ShortString<14> text;
-    int cursorIndex = 0;
-    int nextIndex = 0;
-    int scannedTo = 0; // entries 1..scannedTo have been looked at
-    int count = 0;
-    std::array<int, PanelCells> matches{}; // of entries 1..scannedTo, in log order
-};
-
-// Which pairs of neighbouring characters a call holds, each pair hashed to
-// one of 64 bits: a call that lacks a bit of the text's cannot hold it.
-uint64_t PairBits(std::string_view call) {
-    uint64_t bits = 0;
-    for (std::size_t i = 0; i + 1 < call.size(); ++i) {
-        const uint32_t pair = static_cast<uint8_t>(call[i]) << 8 | static_cast<uint8_t>(call[i + 1]);
-        bits |= uint64_t{1} << ((pair * 0x9E3779B1u) >> 26);
-    }
-    return bits;
-}
-
-struct PartialCheckState {
-    std::array<PartialStep, 15> steps; // one for each length of text at most
-    int depth = 0;
-    // The pair bits of the log's calls, gathered once for a field: the log
-    // is read whole once, and each check then reads only the entries whose
-    // bits hold the text's.
-    bool pairsGathered = false;
-    int pairsNextIndex = 0; // of the log they were gathered from
-    std::array<uint64_t, MaxLogEntries + 2> pairs{};
-};
-PartialCheckState Partial;
-
-void GatherPairs() {
-    for (int j = 1; j < Log.NextIndex && j <= MaxLogEntries + 1; ++j)
-        Partial.pairs[j] = PairBits(LogEntry(j).Call.view());
-    Partial.pairsGathered = true;
-    Partial.pairsNextIndex = Log.NextIndex;
-}
-
-bool Contains(std::string_view call, std::string_view text) { return call.find(text) != std::string_view::npos; }
-
-// The logged calls holding the text, at most a panel full, in log order,
-// the entry being edited left out.
-const PartialStep& LogMatches(std::string_view text) {
-    int from = Partial.depth - 1;
-    while (from >= 0 && !(Contains(text, Partial.steps[from].text.view()) &&
-                          Partial.steps[from].cursorIndex == Log.CursorIndex &&
-                          Partial.steps[from].nextIndex == Log.NextIndex))
-        --from;
-    if (from >= 0 && Partial.steps[from].text == text) {
-        Partial.depth = from + 1;
-        return Partial.steps[from];
-    }
-    PartialStep step;
-    step.text = text;
-    step.cursorIndex = Log.CursorIndex;
-    step.nextIndex = Log.NextIndex;
-    if (!Partial.pairsGathered || Partial.pairsNextIndex != Log.NextIndex) GatherPairs();
-    const uint64_t needed = PairBits(text);
-    if (from >= 0) {
-        const PartialStep& before = Partial.steps[from];
-        for (int i = 0; i < before.count; ++i) {
-            const int j = before.matches[i];
-            if ((Partial.pairs[j] & needed) == needed && LogEntry(j).Call.contains(text))
-                step.matches[step.count++] = j;
-        }
-        step.scannedTo = before.scannedTo;
-    }
-    while (step.count < PanelCells && step.scannedTo < Log.NextIndex - 1) {
-        const int j = ++step.scannedTo;
-        if ((Partial.pairs[j] & needed) == needed && j != Log.CursorIndex && CallContains(LogEntry(j), text))
-            step.matches[step.count++] = j;
-    }
-    Partial.depth = std::min(from + 1, static_cast<int>(Partial.steps.size()) - 1);
-    Partial.steps[Partial.depth] = step;
-    return Partial.steps[Partial.depth++];
 }
 
 void WriteInCell(int cell, std::string_view call) {
@@ -189,8 +108,7 @@ void ShowNearCalls(std::string_view text, std::span<std::string_view> shown, int
 } // namespace
 
 void ForgetPartialCheck() {
-    Partial.depth = 0;
-    Partial.pairsGathered = false;
+    ForgetLogCallIndex();
     LogNear.current = false;
     LogNear.appendOnly = false;
 }
@@ -200,10 +118,8 @@ namespace {
 } // namespace
 
 void PreparePartialCheck() {
-    Partial.depth = 0;
-    Partial.pairsGathered = false;
     LogNear.current = false;
-    if (Log.NextIndex > 1) GatherPairs();
+    FollowLog();
 }
 
 std::string PadTo14(std::string_view text) {
@@ -220,15 +136,16 @@ void PartialCheck(std::string_view text) {
     const int x = WhereX();
     const int y = WhereY();
     OpenBottomPanel();
-    const PartialStep& logged = LogMatches(text);
+    std::array<int, PanelCells> matches;
+    const int logged = FindLoggedCalls(text, Log.CursorIndex, matches);
     std::array<std::string_view, PanelCells> calls;
-    for (int cell = 0; cell < logged.count; ++cell) {
-        calls[cell] = LogEntry(logged.matches[cell]).Call.view();
+    for (int cell = 0; cell < logged; ++cell) {
+        calls[cell] = LogEntry(matches[cell]).Call.view();
         WriteInCell(cell, calls[cell]);
     }
-    int used = logged.count;
+    int used = logged;
     if (used < PanelCells) {
-        const int found = FindKnownCalls(text, std::span(calls.data(), logged.count), calls.data() + used,
+        const int found = FindKnownCalls(text, std::span(calls.data(), logged), calls.data() + used,
                                          PanelCells - used);
         TextColor(KnownCallColour);
         for (int i = 0; i < found; ++i) WriteInCell(used + i, calls[used + i]);

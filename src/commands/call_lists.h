@@ -5,15 +5,15 @@
 #include <string_view>
 
 // Lists the logged calls holding the text, then in the cells left free the
-// known calls (MASTER.SCP) holding it. Each call narrows the answer of the
-// last one whose text the new text holds: between two calls (until
-// ForgetPartialCheck) only the entry being edited may change.
+// known calls (MASTER.SCP) holding it, then the calls one edit from it.
+// The log's calls are found through their index (log/log_call_index.h),
+// which follows the entries logged and the entry edited under the cursor.
 void PartialCheck(std::string_view text);
 // What the last partial checks found and gathered no longer counts (the
-// log may have changed); the next check reads the log again.
+// log may have changed anywhere); the next check indexes the log again.
 void ForgetPartialCheck();
-// A new field: the same, and the log read now, at the key that opened the
-// field, so that its checks read only the entries that may match.
+// A new field: the index brought up to the log at the key that opened the
+// field, so that its checks find it ready.
 void PreparePartialCheck();
 void WorkedBeforeList(std::string_view text);
 std::string PadTo14(std::string_view text);

@@ -52,20 +52,21 @@ void PutFormatted(FormattedKind kind, const char* capability, int first, int sec
         TermDraw.formattedEpoch = TermEntry.capsEpoch;
     }
     const uint32_t request = kind << 16 | static_cast<uint32_t>(first) << 8 | static_cast<uint32_t>(second);
-    FormattedBytes* set = TermDraw.formatted + 2 * ((request * 0x9E3779B1u) >> (32 - FormattedSetBits));
-    if (set[1].request == request) std::swap(set[0], set[1]);
+    FormattedBytes* set = TermDraw.formatted + FormattedWays * ((request * 0x9E3779B1u) >> (32 - FormattedSetBits));
+    for (int way = 0; way < FormattedWays; ++way)
+        if (set[way].request == request) {
+            std::rotate(set, set + way, set + way + 1);
+            TermOut.out.append(set[0].bytes, set[0].length);
+            return;
+        }
     FormattedBytes& slot = set[0];
-    if (slot.request == request) {
-        TermOut.out.append(slot.bytes, slot.length);
-        return;
-    }
     const char* formatted = tiparm(capability, first, second);
     if (formatted == nullptr) return;
     const std::size_t before = TermOut.out.size();
     Put(formatted);
     const std::size_t added = TermOut.out.size() - before;
     if (added == 0 || added > sizeof slot.bytes || !Repeatable(capability, formatted)) return;
-    set[1] = slot;
+    std::rotate(set, set + FormattedWays - 1, set + FormattedWays);
     std::memcpy(slot.bytes, TermOut.out.data() + before, added);
     slot.length = static_cast<uint8_t>(added);
     slot.request = request;
@@ -182,6 +183,7 @@ bool ClearScreen() {
 // once is worth (zero when it is not).
 int BlankRun(const uint8_t* cells, int column) {
     constexpr int WorthErasing = 5;
+    if (cells[2 * column] != ' ') return 0;
     const CellLook& look = TermEntry.looks[cells[2 * column + 1]];
     if (!TermEntry.caps.erasesInColour || TermEntry.caps.eraseChars == nullptr || look.reverse || look.underline)
         return 0;
@@ -190,20 +192,37 @@ int BlankRun(const uint8_t* cells, int column) {
     return end - column >= WorthErasing ? end - column : 0;
 }
 
+constexpr int CellsPerWord = 4; // 80 is a multiple of them
+
+// Four cells as one word, cell k in bits 16k .. 16k + 15.
+uint64_t CellWord(const uint8_t* cells) {
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, cells, sizeof word);
+    } else {
+        for (int byte = 0; byte < 8; ++byte) word |= static_cast<uint64_t>(cells[byte]) << (8 * byte);
+    }
+    return word;
+}
+
+// The first cell from `column` on that differs from what the terminal
+// shows, ScreenColumns when none does: four cells compared at once.
+int NextChange(const uint8_t* cells, const uint8_t* drawn, int column) {
+    int word = column / CellsPerWord;
+    uint64_t differ = (CellWord(cells + 2 * CellsPerWord * word) ^ CellWord(drawn + 2 * CellsPerWord * word)) &
+                      (~uint64_t{0} << (16 * (column % CellsPerWord)));
+    while (differ == 0) {
+        if (++word == ScreenColumns / CellsPerWord) return ScreenColumns;
+        differ = CellWord(cells + 2 * CellsPerWord * word) ^ CellWord(drawn + 2 * CellsPerWord * word);
+    }
+    return word * CellsPerWord + std::countr_zero(differ) / 16;
+}
+
 // Sends the cells of one row that differ from what the terminal shows.
 void DrawRow(int row) {
     const uint8_t* cells = TermDraw.video + row * RowBytes;
     uint8_t* drawn = TermDraw.drawn + row * RowBytes;
-    for (int column = 0; column < ScreenColumns;) {
-        // Four cells at once while they are as shown (80 is a multiple of 4).
-        if (column % 4 == 0 && std::memcmp(cells + 2 * column, drawn + 2 * column, 8) == 0) {
-            column += 4;
-            continue;
-        }
-        if (cells[2 * column] == drawn[2 * column] && cells[2 * column + 1] == drawn[2 * column + 1]) {
-            ++column;
-            continue;
-        }
+    for (int column = NextChange(cells, drawn, 0); column < ScreenColumns; column = NextChange(cells, drawn, column)) {
         const CellLook& look = TermEntry.looks[cells[2 * column + 1]];
         if (const int run = BlankRun(cells, column); run > 0) {
             MoveTo(row, column);
@@ -216,9 +235,12 @@ void DrawRow(int row) {
             continue;
         }
         const Glyph& glyph = TermEntry.glyphs[cells[2 * column]];
-        MoveTo(row, column);
-        SetPen(look, glyph.lineDrawing);
-        TermOut.out.append(glyph.bytes, glyph.length);
+        // Most cells follow the one before in its colours: nothing to call.
+        if (TermDraw.atRow != row || TermDraw.atColumn != column) MoveTo(row, column);
+        if (!TermDraw.penKnown || !(look == TermDraw.pen) || glyph.lineDrawing != TermDraw.lineDrawingOn)
+            SetPen(look, glyph.lineDrawing);
+        if (glyph.length == 1) TermOut.out.push_back(glyph.bytes[0]);
+        else TermOut.out.append(glyph.bytes, glyph.length);
         drawn[2 * column] = cells[2 * column];
         drawn[2 * column + 1] = cells[2 * column + 1];
         ++column;

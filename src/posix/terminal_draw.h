@@ -10,16 +10,17 @@
 
 // What one formatted capability sent with some arguments (`request`, 0 for
 // none), kept so that the next time costs a copy instead of tiparm and
-// tputs. A table of sets of two that the moves, colours and erasures of a
-// session share, the one last used first in its set; emptied when the
-// capabilities change.
+// tputs. A table of sets of eight that the moves, colours and erasures of
+// a session share (a session asks for a few hundred), the ones last used
+// first in their set; emptied when the capabilities change.
 struct FormattedBytes {
     uint32_t request = 0;
     uint8_t length = 0;
     char bytes[11]{};
 };
-constexpr int FormattedSetBits = 8;
-constexpr int FormattedSlots = 2 << FormattedSetBits;
+constexpr int FormattedSetBits = 6;
+constexpr int FormattedWays = 8;
+constexpr int FormattedSlots = FormattedWays << FormattedSetBits;
 
 // What an update reads and writes comes first, together; the table of
 // formatted capabilities after it.

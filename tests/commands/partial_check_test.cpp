@@ -257,14 +257,18 @@ TEST_F(KnownPanelTest, ANamedFileStandsInForADamagedFolderFile) {
 
 // Fields edited as the editor edits them (characters added, inserted and
 // taken away anywhere, the entry under the cursor holding the text), over
-// random logs changed between the fields: the narrowed answer is the one a
+// random logs changed between the fields: the indexed answer is the one a
 // plain scan of the log gives, and so are the logged calls one edit from a
-// text that is no logged call, in the cells left free.
-TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) {
+// text that is no logged call, in the cells left free. Between two fields
+// the log changes anywhere and the check is told so (ForgetPartialCheck),
+// or it changes as the program changes it: entries logged one after the
+// other, an old entry edited only under the cursor, each field opened
+// with PreparePartialCheck, the cursor now and then stepping over entries.
+void CheckFieldsAgainstAPlainScan(bool asTheProgram, unsigned seed) {
     ResetProgramState();
     HeadlessStart(DefaultStartUtc());
     AllocateLogSlots(200);
-    std::mt19937 random(19);
+    std::mt19937 random(seed);
     const std::string alphabet = "AB1";
     const auto randomChar = [&] { return alphabet[random() % alphabet.size()]; };
     const auto randomCall = [&] {
@@ -274,14 +278,21 @@ TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) {
     };
     Log.NextIndex = 1;
     for (int field = 0; field < 300; ++field) {
-        // Between two fields the log grows and old entries change.
         for (int i = 0, n = static_cast<int>(random() % 8); i < n && Log.NextIndex < 200; ++i)
             LogEntry(Log.NextIndex++).Call = randomCall();
-        for (int i = 0, n = static_cast<int>(random() % 3); i < n && Log.NextIndex > 1; ++i)
-            LogEntry(1 + static_cast<int>(random() % (Log.NextIndex - 1))).Call = randomCall();
+        if (asTheProgram) {
+            for (int i = 0, n = static_cast<int>(random() % 3); i < n; ++i) {
+                Log.CursorIndex = 1 + static_cast<int>(random() % Log.NextIndex);
+                PreparePartialCheck();
+            }
+        } else {
+            for (int i = 0, n = static_cast<int>(random() % 3); i < n && Log.NextIndex > 1; ++i)
+                LogEntry(1 + static_cast<int>(random() % (Log.NextIndex - 1))).Call = randomCall();
+        }
         Log.CursorIndex = 1 + static_cast<int>(random() % Log.NextIndex);
         MakeLogWindowCurrent();
-        ForgetPartialCheck();
+        if (asTheProgram) PreparePartialCheck();
+        else ForgetPartialCheck();
         std::string text = LogEntry(Log.CursorIndex).Call.str();
         for (int key = 0; key < 25; ++key) {
             const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
@@ -316,8 +327,19 @@ TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) {
             }
             ASSERT_EQ(Cells(), expected) << "field " << field << " key " << key << " text " << text;
         }
+        // The entry typed at the end of the log is logged.
+        if (asTheProgram && Log.CursorIndex == Log.NextIndex && Log.NextIndex < 200) ++Log.NextIndex;
     }
     ReleaseLog();
+}
+
+TEST(PartialCheckNarrowing, AnswersAsAPlainScanOfTheLogDoes) { CheckFieldsAgainstAPlainScan(false, 19); }
+
+TEST(PartialCheckNarrowing, FollowsTheLogAsTheProgramChangesIt) {
+    for (unsigned seed : {19u, 20u, 21u}) {
+        SCOPED_TRACE(seed);
+        CheckFieldsAgainstAPlainScan(true, seed);
+    }
 }
 
 } // namespace
