@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,17 +46,25 @@ std::string ExportWordsJoined() {
 }
 
 // "  SYNTAX  TEXT", the text wrapped at UsageWidth under its first column.
+// The words are cut at the blanks by hand: a string stream would bring the
+// streams and locales of the C++ library (700 KB) into the program.
 std::string OptionHelp(const std::string& syntax, const std::string& text) {
     const std::string hang(syntax.size() + 3, ' '); // every word follows a blank
     std::string help;
     std::string line = "  " + syntax + " ";
-    std::istringstream words(text);
-    for (std::string word; words >> word;) {
+    constexpr std::string_view Blanks = " \t\n\r\v\f";
+    const std::string_view all(text);
+    for (std::size_t at = all.find_first_not_of(Blanks); at != std::string_view::npos;
+         at = all.find_first_not_of(Blanks, at)) {
+        const std::size_t end = std::min(all.find_first_of(Blanks, at), all.size());
+        const std::string_view word = all.substr(at, end - at);
+        at = end;
         if (line.size() > hang.size() && line.size() + 1 + word.size() > UsageWidth) {
             help += line + "\n";
             line = hang;
         }
-        line += " " + word;
+        line += ' ';
+        line += word;
     }
     return help + line + "\n";
 }

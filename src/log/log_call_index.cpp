@@ -33,6 +33,7 @@ struct LogCallIndexState {
     // Entries below madeTo whose call may have changed since, ascending.
     std::vector<uint16_t> changed;
     int watched = 0; // the old entry under the cursor at the last look; 0 none
+    ShortString<14> watchedCall{}; // its call then
 };
 LogCallIndexState Index;
 
@@ -78,11 +79,15 @@ void MarkChanged(int j) {
 void FollowLog() {
     if (!Index.made || Log.NextIndex < Index.madeTo) Make();
     if (Index.watched != 0 && Index.watched != Log.CursorIndex) {
-        if (Index.watched < Index.madeTo) MarkChanged(Index.watched);
+        if (Index.watched < Index.madeTo && !(LogEntry(Index.watched).Call == Index.watchedCall))
+            MarkChanged(Index.watched);
         Index.watched = 0;
     }
     if (Log.NextIndex - Index.madeTo > RecentLimit || Index.changed.size() > ChangedLimit) Make();
-    if (Log.CursorIndex >= 1 && Log.CursorIndex < Index.madeTo) Index.watched = Log.CursorIndex;
+    if (Index.watched == 0 && Log.CursorIndex >= 1 && Log.CursorIndex < Index.madeTo) {
+        Index.watched = Log.CursorIndex;
+        Index.watchedCall = LogEntry(Index.watched).Call;
+    }
 }
 
 int FindLoggedCalls(std::string_view text, int skip, std::span<int> found) {

@@ -7,8 +7,8 @@
 // since it was made are read one by one until there are enough of them to
 // make it again, and an old entry the cursor has stood on (the one the
 // editor changes in place) is read one by one from the moment the cursor
-// leaves it. A log loaded or changed in any other way is made known with
-// ForgetLogCallIndex.
+// leaves it with another call. A log loaded or changed in any other way is
+// made known with ForgetLogCallIndex.
 #pragma once
 
 #include <span>
