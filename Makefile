@@ -74,9 +74,10 @@ test-asan: test-deps
 
 bench: bench-deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRAVN_BENCH=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target ravn_bench ravnlog ravn_program_bench ravn_wine_bench
+	@cmake --build $(BUILD) -j$(JOBS) --target ravn_bench ravnlog ravn_program_bench ravn_key_instructions ravn_wine_bench
 	@$(BUILD)/ravn_bench
 	@$(BUILD)/ravn_program_bench
+	@$(BUILD)/ravn_key_instructions
 	@bash bench/rig_wakeups.sh $(BUILD)
 	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DRAVN_BENCH=ON >/dev/null

@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "platform/backend.h"
 #include "platform/dos.h"
 #include "posix/terminal.h"
 
@@ -36,4 +37,6 @@ PtyTerminal::~PtyTerminal() {
     if (master >= 0) close(master);
 }
 
-void PresentVideoRam() { TerminalPresent(VideoRam, Console.cursorX, Console.cursorY, Console.shape); }
+void PresentVideoRam() {
+    TerminalPresent(VideoRam, TakeVideoRowsWritten(), Console.cursorX, Console.cursorY, Console.shape);
+}

@@ -41,8 +41,19 @@ Screen ProgramScreen(const std::string& keys) {
     return screen;
 }
 
-void Present(const Screen& screen) {
-    TerminalPresent(screen.video, screen.cursorColumn, screen.cursorRow, screen.shape);
+// `rows`: those that may differ from the screen shown before, as video
+// memory marks them.
+void Present(const Screen& screen, uint32_t rows = AllVideoRows) {
+    TerminalPresent(screen.video, rows, screen.cursorColumn, screen.cursorRow, screen.shape);
+}
+
+uint32_t RowsThatDiffer(const Screen& first, const Screen& second) {
+    constexpr int RowBytes = VideoBytes / ScreenRows;
+    uint32_t rows = 0;
+    for (int row = 0; row < ScreenRows; ++row)
+        if (std::memcmp(first.video + row * RowBytes, second.video + row * RowBytes, RowBytes) != 0)
+            rows |= uint32_t{1} << row;
+    return rows;
 }
 
 bool Opened(const PtyTerminal& terminal, benchmark::State& state) {
@@ -60,10 +71,11 @@ void PresentByTurns(benchmark::State& state, const Screen& first, const Screen& 
     PtyTerminal terminal;
     if (!Opened(terminal, state)) return;
     Present(second);
+    const uint32_t rows = RowsThatDiffer(first, second);
     const uint64_t before = TerminalBytesWritten();
     bool which = false;
     for (auto _ : state) {
-        Present(which ? second : first);
+        Present(which ? second : first, rows);
         which = !which;
     }
     CountBytesPerPresent(state, before);
@@ -87,7 +99,7 @@ void BM_TerminalPresentUnchanged(benchmark::State& state) {
     if (!Opened(terminal, state)) return;
     Present(screen);
     const uint64_t before = TerminalBytesWritten();
-    for (auto _ : state) Present(screen);
+    for (auto _ : state) Present(screen, 0);
     CountBytesPerPresent(state, before);
 }
 BENCHMARK(BM_TerminalPresentUnchanged);

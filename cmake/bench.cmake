@@ -32,3 +32,12 @@ add_executable(ravn_wine_bench bench/program/wine_keys.cpp bench/program/pty_pro
 target_include_directories(ravn_wine_bench PRIVATE tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(ravn_wine_bench PRIVATE ravn_headless util)
 target_compile_definitions(ravn_wine_bench PRIVATE RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The user instructions of a key of the real binary, counted by callgrind.
+add_executable(ravn_key_instructions bench/program/key_instructions.cpp bench/program/pty_program.cpp
+  bench/contest_log.cpp ${RAVN_BENCH_SUPPORT})
+target_include_directories(ravn_key_instructions PRIVATE tests ${CMAKE_SOURCE_DIR})
+target_link_libraries(ravn_key_instructions PRIVATE ravn_headless util)
+target_compile_definitions(ravn_key_instructions PRIVATE
+  RAVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RAVN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(ravn_key_instructions ravnlog)

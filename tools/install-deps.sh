@@ -64,6 +64,7 @@ if [ "$mode" = --bench ]; then
   want libbenchmark-dev have_pkg libbenchmark-dev
   want strace           have_cmd strace          # system calls per key of the whole program
   want hamradio-files   have_pkg hamradio-files  # the known-calls database of the whole program
+  want valgrind         have_cmd valgrind        # the instructions of a key (callgrind)
   want wine64           have_cmd /usr/lib/wine/wine64 # the Windows program's keys, under Wine
 fi
 if [ "$mode" = --fuzz ]; then

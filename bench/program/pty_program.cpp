@@ -39,7 +39,7 @@ Program Spawn(const std::vector<std::string>& argv, const std::string& folder) {
         args.reserve(argv.size() + 1);
         for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
-        execv(args[0], args.data());
+        execvp(args[0], args.data());
         _exit(127);
     }
     return program;

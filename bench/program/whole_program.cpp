@@ -1,15 +1,22 @@
 // The whole program as an operator meets it: the real binary in a pty, a
 // log of 2900 entries, a contest's worth of entries typed key by key, then
 // an idle spell, a running scroll and the start-up of the full log. Every
-// key goes in turn, the order turning with each key, to the program without
-// a known-calls database, to the program with Debian's MASTER.SCP in its
-// folder and to a floor that only reads a key and writes it back: this
-// host's absolute figures move 3x in a day, their ratios hold. Each figure
-// is printed beside its goal. Usage:
+// key goes in turn to the program without a known-calls database, to the
+// program with Debian's MASTER.SCP in its folder and to a floor that only
+// reads a key and writes it back (and to the floor that first waits in
+// ppoll): this host's absolute figures move 3x in a day, their ratios hold.
+// A program run right after another copy of the same binary finds its code
+// warm and costs 10-15 % less, so the order alternates a copy of ravnlog
+// and a floor, and it turns by two with each key (each copy of ravnlog
+// first and third by turns). The keys are typed in three rounds, each into
+// programs started afresh on the 2900 entries; a ratio is the median of
+// the three, printed with their spread and the floor's median CPU for
+// that kind of key. Each figure is printed beside its goal. Usage:
 //   ravn_program_bench [RAVNLOG [FLOOR [BARE_NCURSES]]]
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +34,9 @@ namespace {
 
 constexpr int LoggedEntries = 2900;
 constexpr int TypedEntries = 100; // the log ends full: 3000 entries
+constexpr int Rounds = 3;
+// The host's floor over a round: the medians of its stretches of keys.
+constexpr int FloorStretch = 100;
 constexpr const char* DebianCalls = "/usr/share/hamradio-files/MASTER.SCP";
 
 enum KeyKind { EchoOnly, Checked, Saving, OtherKey, KindCount };
@@ -47,22 +57,32 @@ struct Figures {
     double bytesPerKey() const { return keys ? static_cast<double>(bytes) / keys : 0; }
 };
 
-// The programs that get every key, and what each kind of key cost each.
+// The programs that get every key, in their order: ravnlog, floor,
+// ravnlog, floor.
+enum Contestant { Plain, Floor, Known, PollFloor, ContestantCount };
+using KindFigures = std::array<Figures, KindCount>;
+
+// What each kind of key cost each program, and the floor's every key in
+// the order typed.
 struct Contestants {
-    std::vector<Program*> programs;
-    std::vector<std::array<Figures, KindCount>> figures;
+    std::array<Program*, ContestantCount> programs{};
+    std::array<KindFigures, ContestantCount> figures;
+    std::vector<double> floorUs;
     int turn = 0;
     bool recording = true;
     const std::vector<std::string>* calls = nullptr;
     int firstEntry = 0, lastEntry = 0; // what TypeEntries types
 };
 
+// Turning by two keeps every copy of ravnlog right after a floor, and
+// every floor right after ravnlog.
 void TypeToAll(Contestants& all, const std::string& key, KeyKind kind) {
-    const int count = static_cast<int>(all.programs.size());
-    for (int i = 0; i < count; ++i) {
-        const int at = (all.turn + i) % count;
+    for (int i = 0; i < ContestantCount; ++i) {
+        const int at = (2 * all.turn + i) % ContestantCount;
         const KeyCost cost = TypeKey(*all.programs[at], key);
-        if (all.recording) all.figures[at][kind].add(cost);
+        if (!all.recording) continue;
+        all.figures[at][kind].add(cost);
+        if (at == Floor) all.floorUs.push_back(static_cast<double>(cost.cpuNs) / 1000);
     }
     ++all.turn;
 }
@@ -123,19 +143,13 @@ double StartupMs(const std::vector<std::string>& argv, const std::string& folder
 }
 
 void Row(const char* figure, const std::string& measured, const std::string& goal) {
-    std::printf("  %-46s %-26s %s\n", figure, measured.c_str(), goal.c_str());
+    std::printf("  %-46s %-36s %s\n", figure, measured.c_str(), goal.c_str());
 }
 
 std::string Format(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-// "1.23x (45.6 us)": the program's CPU per key over the floor's.
-std::string Ratio(const Figures& program, const Figures& floor) {
-    if (program.keys == 0 || floor.cpuUs() <= 0) return "n/a";
-    return Format("%.2fx", program.cpuUs() / floor.cpuUs()) + Format(" (%.1f us)", program.cpuUs());
 }
 
 void CopyFile(const std::string& from, const std::string& to) {
@@ -151,6 +165,94 @@ void PrepareFolder(const std::string& folder, const std::vector<std::string>& ca
     std::ofstream(folder + "/TEST.LOG", std::ios::binary) << ContestLog(LoggedEntries, calls);
 }
 
+// One round of typing: the first half of the entries and the keys that
+// only echo into programs started on the 2900 entries, for the CPU and the
+// bytes; in the last round, the second half and the echoing keys again
+// with strace on the program without a database, for the system calls.
+struct Round {
+    std::array<KindFigures, ContestantCount> figures;
+    std::vector<double> floorStretches; // the floor's median of each stretch of keys
+    int typed = 0;                      // entries
+    LoggedCheck logged, knownLogged;
+    SyscallCount entryCalls, echoCalls;
+    int tracedKeys = 0, echoKeys = 0;
+    long typedPeakKb = -1, knownPeakKb = -1; // after the same keys
+};
+
+Round TypeRound(const std::string& binary, const std::string& floorBinary, const std::string& folder,
+                const std::string& scpFolder, const std::vector<std::string>& calls, bool traced) {
+    PrepareFolder(folder, calls);
+    PrepareFolder(scpFolder, calls);
+    const std::vector<std::string> run = {binary, "TEST"};
+    Program plain = Spawn(run, folder);
+    Program known = Spawn(run, scpFolder);
+    Program floor = Spawn({floorBinary}, folder);
+    Program pollFloor = Spawn({floorBinary, "--ppoll"}, folder);
+    Contestants all;
+    all.programs = {&plain, &floor, &known, &pollFloor};
+    for (Program* program : all.programs) ReadUntilQuiet(*program, 60, 5000);
+    all.calls = &calls;
+    all.firstEntry = 1;
+    all.lastEntry = TypedEntries / 2;
+    TypeEntries(&all);
+    TypeEchoKeys(&all);
+    Round round;
+    round.typed = TypedEntries / 2;
+    if (traced) {
+        all.recording = false;
+        all.firstEntry = TypedEntries / 2 + 1;
+        all.lastEntry = TypedEntries;
+        int before = all.turn;
+        round.entryCalls = CountSyscalls(plain.pid, folder, TypeEntries, &all);
+        round.tracedKeys = all.turn - before;
+        before = all.turn;
+        round.echoCalls = CountSyscalls(plain.pid, folder, TypeEchoKeys, &all);
+        round.echoKeys = all.turn - before;
+        round.typed = TypedEntries;
+    }
+    round.typedPeakKb = StatusField(plain.pid, "VmHWM:");
+    round.knownPeakKb = StatusField(known.pid, "VmHWM:");
+    for (Program* program : all.programs) Stop(*program);
+    // Every typed entry is completed and on disk before the program ends.
+    std::vector<TypedEntry> typedEntries;
+    for (int i = 1; i <= round.typed; ++i) typedEntries.push_back(ContestEntry(LoggedEntries + i, calls));
+    round.logged = CheckLogged(folder + "/TEST.LOG", LoggedEntries, typedEntries);
+    round.knownLogged = CheckLogged(scpFolder + "/TEST.LOG", LoggedEntries, typedEntries);
+    round.figures = all.figures;
+    for (std::size_t at = 0; at + FloorStretch <= all.floorUs.size(); at += FloorStretch)
+        round.floorStretches.push_back(
+            Median(std::vector<double>(all.floorUs.begin() + at, all.floorUs.begin() + at + FloorStretch)));
+    return round;
+}
+
+bool AllLogged(const LoggedCheck& check, int typed) { return check.matching == typed && check.reached == typed; }
+
+// "1.23x (1.20-1.31; floor 45.6 us)": the program's CPU per key of a kind
+// over a floor's, the median of the rounds, their spread, and the median
+// of the floor's own CPU for that kind.
+std::string Ratio(const std::vector<Round>& rounds, Contestant program, Contestant floor, KeyKind kind) {
+    std::vector<double> ratios, floorUs;
+    for (const Round& round : rounds) {
+        const Figures& over = round.figures[program][kind];
+        const Figures& under = round.figures[floor][kind];
+        if (over.keys == 0 || under.cpuUs() <= 0) continue;
+        ratios.push_back(over.cpuUs() / under.cpuUs());
+        floorUs.push_back(under.cpuUs());
+    }
+    if (ratios.empty()) return "n/a";
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    return Format("%.2fx", Median(ratios)) + Format(" (%.2f", *low) + Format("-%.2f;", *high) +
+           Format(" floor %.1f us)", Median(floorUs));
+}
+
+// The median over the rounds of a figure of each.
+template <typename Figure> double RoundsMedian(const std::vector<Round>& rounds, Figure figure) {
+    std::vector<double> values;
+    values.reserve(rounds.size());
+    for (const Round& round : rounds) values.push_back(figure(round));
+    return Median(values);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -163,8 +265,6 @@ int main(int argc, char** argv) {
     const std::string scpFolder = folder + "/scp";
     if (mkdir(scpFolder.c_str(), 0700) != 0) return 1;
     const std::vector<std::string> calls = ContestCalls(RAVN_SOURCE_DIR "/data/ZOVIDA.DAT");
-    PrepareFolder(folder, calls);
-    PrepareFolder(scpFolder, calls);
     const bool withDatabase = ReadKnownCalls(DebianCalls).empty();
     const long databaseCalls = KnownCalls.CallCount;
     ResetKnownCalls();
@@ -173,43 +273,13 @@ int main(int argc, char** argv) {
     std::printf("ravnlog in a pty (xterm-256color, 80 x 25, C.UTF-8): %s\n", binary.c_str());
     if (!withDatabase) std::printf("no %s (Debian package hamradio-files): no figures with a database\n", DebianCalls);
 
-    // The contest typed into the 2900-entry logs and keys that only echo:
-    // the first half for the CPU and the bytes, the second half with strace
-    // on the program without a database, for the system calls.
-    Program plain = Spawn(run, folder);
-    Program known = Spawn(run, scpFolder);
-    Program floor = Spawn({floorBinary}, folder);
-    Program pollFloor = Spawn({floorBinary, "--ppoll"}, folder);
-    for (Program* program : {&plain, &known, &floor, &pollFloor}) ReadUntilQuiet(*program, 60, 5000);
-    Contestants all;
-    all.programs = {&plain, &floor, &pollFloor};
-    if (withDatabase) all.programs.insert(all.programs.begin() + 1, &known);
-    all.figures.resize(all.programs.size());
-    const std::size_t floorAt = all.programs.size() - 2;
-    all.calls = &calls;
-    all.firstEntry = 1;
-    all.lastEntry = TypedEntries / 2;
-    TypeEntries(&all);
-    TypeEchoKeys(&all);
-    all.recording = false;
-    all.firstEntry = TypedEntries / 2 + 1;
-    all.lastEntry = TypedEntries;
-    int before = all.turn;
-    const SyscallCount entryCalls = CountSyscalls(plain.pid, folder, TypeEntries, &all);
-    const int tracedKeys = all.turn - before;
-    before = all.turn;
-    const SyscallCount echoCalls = CountSyscalls(plain.pid, folder, TypeEchoKeys, &all);
-    const int echoKeys = all.turn - before;
-    // The database's memory: the two programs after the same keys.
-    const long typedPeakKb = StatusField(plain.pid, "VmHWM:");
-    const long knownPeakKb = withDatabase ? StatusField(known.pid, "VmHWM:") : -1;
-    for (Program* program : {&plain, &known, &floor, &pollFloor}) Stop(*program);
-    // Every typed entry is completed and on disk before the program ends.
-    std::vector<TypedEntry> typedEntries;
-    for (int i = 1; i <= TypedEntries; ++i) typedEntries.push_back(ContestEntry(LoggedEntries + i, calls));
-    const LoggedCheck logged = CheckLogged(folder + "/TEST.LOG", LoggedEntries, typedEntries);
-    const LoggedCheck knownLogged =
-        withDatabase ? CheckLogged(scpFolder + "/TEST.LOG", LoggedEntries, typedEntries) : logged;
+    // The contest typed into the 2900-entry logs, in rounds. Without the
+    // database the second copy of ravnlog runs all the same, for the order.
+    std::vector<Round> rounds;
+    rounds.reserve(Rounds);
+    for (int i = 0; i < Rounds; ++i)
+        rounds.push_back(TypeRound(binary, floorBinary, folder, scpFolder, calls, i == Rounds - 1));
+    const Round& traced = rounds.back();
 
     // The full log: idle, then Ctrl-Home from its end.
     Program program = Spawn(run, folder);
@@ -245,38 +315,54 @@ int main(int argc, char** argv) {
             }
     const double startup = Median(startups);
 
-    const std::array<Figures, KindCount>& ravn = all.figures[0];
-    const std::array<Figures, KindCount>& base = all.figures[floorAt];
-    const std::array<Figures, KindCount>& pollBase = all.figures[floorAt + 1];
-    const std::array<Figures, KindCount>* withCalls = withDatabase ? &all.figures[1] : nullptr;
-    std::printf("\n  %-46s %-26s %s\n", "figure", "measured", "goal");
+    std::vector<double> stretches;
+    for (const Round& round : rounds)
+        stretches.insert(stretches.end(), round.floorStretches.begin(), round.floorStretches.end());
+    const auto [floorLow, floorHigh] = std::minmax_element(stretches.begin(), stretches.end());
+    std::printf("\n  %-46s %-36s %s\n", "figure", "measured", "goal");
     std::printf("  CPU per key (median) over the floor's (the same keys, in turn; floor: read a key, write it\n"
-                "  back)\n");
-    Row("character with the partial check", Ratio(ravn[Checked], base[Checked]), "<= 1.3x");
+                "  back): the median of %d rounds (their spread; the floor's median)\n", Rounds);
+    Row("character with the partial check", Ratio(rounds, Plain, Floor, Checked), "<= 1.3x");
     Row(("  with the " + std::to_string(databaseCalls) + "-call database").c_str(),
-        withCalls ? Ratio((*withCalls)[Checked], base[Checked]) : "n/a", "<= 1.4x");
-    Row("key that only echoes", Ratio(ravn[EchoOnly], base[EchoOnly]), "<= 1.2x");
-    Row("  with the database", withCalls ? Ratio((*withCalls)[EchoOnly], base[EchoOnly]) : "n/a", "<= 1.2x");
-    Row("Enter that saves the entry", Ratio(ravn[Saving], base[Saving]), "(its fsync stays)");
-    Row("  the floor's own key", Format("%.1f us", base[EchoOnly].cpuUs()), "");
-    Row("  a floor that waits in ppoll, as the program", Ratio(pollBase[EchoOnly], base[EchoOnly]), "");
-    Row("key that only echoes, over that floor", Ratio(ravn[EchoOnly], pollBase[EchoOnly]), "");
-    Row("character with the check, over that floor", Ratio(ravn[Checked], pollBase[Checked]), "");
+        withDatabase ? Ratio(rounds, Known, Floor, Checked) : "n/a", "<= 1.35x");
+    Row("key that only echoes", Ratio(rounds, Plain, Floor, EchoOnly), "<= 1.15x");
+    Row("  with the database", withDatabase ? Ratio(rounds, Known, Floor, EchoOnly) : "n/a", "<= 1.15x");
+    Row("Enter that saves the entry", Ratio(rounds, Plain, Floor, Saving), "(its fsync stays)");
+    Row("  a floor that waits in ppoll, as the program", Ratio(rounds, PollFloor, Floor, EchoOnly), "");
+    Row("key that only echoes, over that floor", Ratio(rounds, Plain, PollFloor, EchoOnly), "");
+    Row("character with the check, over that floor", Ratio(rounds, Plain, PollFloor, Checked), "");
+    Row("  the floor's key, a median of 100 keys",
+        stretches.empty() ? "n/a" : Format("%.1f", *floorLow) + Format("-%.1f us", *floorHigh),
+        "(this host, over the rounds)");
     Row("peak RSS, 3000-entry log (idle, scrolled)", Format("%.2f MiB", peakKb / 1024.0),
-        "<= 3.0 MiB (bare ncursesw " + Format("%.2f MiB)", barePeakKb / 1024.0));
+        "<= bare + 0.5 MiB (bare ncursesw " + Format("%.2f MiB)", barePeakKb / 1024.0));
     Row("  with the database (after the same keys)",
-        withDatabase ? Format("+%.2f MiB", (knownPeakKb - typedPeakKb) / 1024.0) : "n/a", "<= +2 MiB");
+        withDatabase ? Format("+%.2f MiB", RoundsMedian(rounds, [](const Round& round) {
+                                  return static_cast<double>(round.knownPeakKb - round.typedPeakKb) / 1024.0;
+                              }))
+                     : "n/a",
+        "<= +2 MiB");
     Row("start-up to the first full screen, 3000", Format("%.1f ms", startup),
         "<= bare + 1 ms (bare ncursesw " + Format("%.1f ms)", Median(bareStartups)));
     Row("  with the database", withDatabase ? Format("%+.1f ms", Median(knownStartups) - startup) : "n/a",
         "<= +10 ms");
     Row("system calls per key that only echoes",
-        Format("%.2f", echoKeys ? static_cast<double>(echoCalls.total) / echoKeys : -1), "<= 4");
+        Format("%.2f", traced.echoKeys ? static_cast<double>(traced.echoCalls.total) / traced.echoKeys : -1),
+        "<= 4");
     Row("system calls per typed key, whole entries",
-        Format("%.2f", tracedKeys > 0 ? static_cast<double>(entryCalls.total) / tracedKeys : -1),
+        Format("%.2f",
+               traced.tracedKeys > 0 ? static_cast<double>(traced.entryCalls.total) / traced.tracedKeys : -1),
         "(entry saved on Enter)");
-    Row("bytes to the terminal per key (echo only)", Format("%.1f", ravn[EchoOnly].bytesPerKey()), "<= 12");
-    Row("bytes per character with the partial check", Format("%.1f", ravn[Checked].bytesPerKey()), "");
+    Row("bytes to the terminal per key (echo only)",
+        Format("%.1f", RoundsMedian(rounds, [](const Round& round) {
+                   return round.figures[Plain][EchoOnly].bytesPerKey();
+               })),
+        "<= 12");
+    Row("bytes per character with the partial check",
+        Format("%.1f", RoundsMedian(rounds, [](const Round& round) {
+                   return round.figures[Plain][Checked].bytesPerKey();
+               })),
+        "");
     Row("wake-ups per second while idle (10 s)", Format("%.1f", static_cast<double>(switches) / idleSeconds),
         "<= 2");
     Row("terminal output while idle", Format("%.1f B/s", static_cast<double>(idleBytes) / idleSeconds),
@@ -288,15 +374,17 @@ int main(int argc, char** argv) {
         Format("%.0f B", scrollSteps > 0 ? static_cast<double>(scrollBytes) / scrollSteps : -1) + ", " +
             Format("%.0f us", scrollSteps > 0 ? scrollCpuUs / scrollSteps : -1),
         "<= 500 B");
-    Row("typed entries in the .LOG, in order",
-        std::to_string(logged.matching) + " and " + std::to_string(knownLogged.matching) + " of " +
-            std::to_string(TypedEntries),
-        "all, in both");
-    std::printf("\nsystem calls of the keys that only echo (strace -c):\n%s", echoCalls.table.c_str());
-    std::printf("system calls of the whole entries (strace -c):\n%s", entryCalls.table.c_str());
+    bool allLogged = true;
+    std::string loggedText;
+    for (const Round& round : rounds) {
+        allLogged = allLogged && AllLogged(round.logged, round.typed) && AllLogged(round.knownLogged, round.typed);
+        loggedText += (loggedText.empty() ? "" : ", ") + std::to_string(round.logged.matching) + "+" +
+                      std::to_string(round.knownLogged.matching) + " of " + std::to_string(round.typed);
+    }
+    Row("typed entries in the .LOG, in order", loggedText, "all, in both");
+    std::printf("\nsystem calls of the keys that only echo (strace -c):\n%s", traced.echoCalls.table.c_str());
+    std::printf("system calls of the whole entries (strace -c):\n%s", traced.entryCalls.table.c_str());
     std::string remove = "rm -rf '" + folder + "'";
     const bool removed = std::system(remove.c_str()) == 0;
-    const bool allLogged = logged.matching == TypedEntries && logged.reached == TypedEntries &&
-                           knownLogged.matching == TypedEntries && knownLogged.reached == TypedEntries;
     return removed && allLogged ? 0 : 1;
 }

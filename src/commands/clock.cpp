@@ -89,6 +89,7 @@ void TickHandler() {
         ShowReceiverNote();
         const std::string& shown = Clock.NoteRefreshes > 0 ? Clock.NoteText : Clock.ClockText;
         for (int i = 0; i < 8; ++i) VideoRam[(ClockCell + i) * 2] = static_cast<uint8_t>(shown[i]);
+        MarkVideoRow(ClockCell / ScreenColumns);
         Clock.TickDivider = 0;
     }
 }

@@ -38,6 +38,7 @@ void DrawFallFrame(const Fall& fall, std::string_view text) {
         VideoRam[2 * (fall.p + k) + 1] = fall.attr;
     }
     SetAttrs(fall.p + length + 1, Cells - 1, 0);
+    VideoRowsWritten = AllVideoRows;
 }
 
 } // namespace
@@ -56,5 +57,6 @@ void ScreenSaver(std::string_view text) {
         fall.p += RowCells;
     } while (!KeyPressed());
     std::memcpy(VideoRam, saved.data(), saved.size());
+    VideoRowsWritten = AllVideoRows;
     TextAttrSet(Console.normAttr);
 }

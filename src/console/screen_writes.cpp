@@ -28,6 +28,7 @@ int ClipRun(int x, int y, int count, uint8_t*& cell) {
     const int row = y - 1 + Console.windMinY;
     if (x < 1 || y < 1 || column > Console.windMaxX || row > Console.windMaxY) return 0;
     cell = CellAt(column, row);
+    MarkVideoRow(row);
     return std::clamp(count, 0, Console.windMaxX - column + 1);
 }
 
@@ -68,6 +69,7 @@ void RestoreWindowArea(const std::vector<uint8_t>& buffer) {
     for (int row = Console.windMinY; row <= Console.windMaxY && left > 0; ++row) {
         const std::size_t bytes = std::min<std::size_t>(left, rowBytes);
         std::memcpy(CellAt(Console.windMinX, row), in, bytes);
+        MarkVideoRow(row);
         in += bytes;
         left -= bytes;
     }

@@ -2,6 +2,7 @@
 #include "headless/headless.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <stdexcept>
 #include <vector>
@@ -58,8 +59,20 @@ void Deliver() {
 
 void (*AlsoPresent)() = nullptr;
 
+// What the last showing of the screen showed. A row that differs from it
+// and is not marked written was written past the marks: a terminal would
+// never show it.
+uint8_t Shown[VideoBytes];
+
 void HeadlessPresent() {
+    constexpr int RowBytes = VideoBytes / ScreenRows;
+    for (int row = 0; row < ScreenRows; ++row)
+        if ((VideoRowsWritten >> row & 1) == 0 &&
+            std::memcmp(VideoRam + row * RowBytes, Shown + row * RowBytes, RowBytes) != 0)
+            throw std::logic_error("row " + std::to_string(row + 1) + " of video memory written without its mark");
+    std::memcpy(Shown, VideoRam, VideoBytes);
     if (AlsoPresent) AlsoPresent();
+    VideoRowsWritten = 0;
 }
 
 bool HeadlessInputReady() { return NextKeyArrived(); }

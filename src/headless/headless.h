@@ -1,5 +1,8 @@
 // The headless console: keys come from a script, the clock is driven by the
-// test, the screen is read back as text and attributes.
+// test, the screen is read back as text and attributes. Each time the
+// screen is shown, a row that changed since the last time without being
+// marked written (VideoRowsWritten) throws std::logic_error: the terminal
+// would not have shown it.
 //
 // Script syntax: plain characters stand for themselves; <Name> is a key by
 // its name in platform/pc_keys.h (Enter, Tab, Esc, BS, Space, Up, Down, Left,

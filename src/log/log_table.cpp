@@ -17,9 +17,6 @@ constexpr std::size_t RecordSize = sizeof(QsoRecord);
 // What every slot outside the log reads as.
 QsoRecord BlankEntry;
 
-// Every slot, 1 to the spare, in one block: LogTable points into it.
-QsoRecord* SlotBlock = nullptr;
-
 int SpareSlot() { return Log.LogCapacity + 1; }
 
 } // namespace
@@ -42,7 +39,7 @@ QsoRecord& BlankLogEntry() {
     return BlankEntry;
 }
 
-QsoRecord* LogSlots() { return SlotBlock; }
+QsoRecord* LogSlots() { return Log.Slots; }
 
 bool LogIsFull() { return Log.NextIndex > Log.LogCapacity; }
 
@@ -53,18 +50,14 @@ void AllocateLog() { AllocateLogSlots(MaxLogEntries); }
 void AllocateLogSlots(int capacity) {
     ReleaseLog();
     Log.LogCapacity = std::clamp(capacity, 0, MaxLogEntries);
-    SlotBlock = new (std::nothrow) QsoRecord[static_cast<std::size_t>(SpareSlot())];
-    if (!SlotBlock) HeapOverflow("AllocateLog");
-    for (int index = 1; index <= SpareSlot(); ++index) {
-        NumberSlot(SlotBlock[index - 1], index);
-        Log.LogTable[index] = &SlotBlock[index - 1];
-    }
+    Log.Slots = new (std::nothrow) QsoRecord[static_cast<std::size_t>(SpareSlot())];
+    if (!Log.Slots) HeapOverflow("AllocateLog");
+    for (int index = 1; index <= SpareSlot(); ++index) NumberSlot(Log.Slots[index - 1], index);
 }
 
 void ReleaseLog() {
-    for (QsoRecord*& slot : Log.LogTable) slot = nullptr;
-    delete[] SlotBlock;
-    SlotBlock = nullptr;
+    delete[] Log.Slots;
+    Log.Slots = nullptr;
 }
 
 void ResetLogState() {

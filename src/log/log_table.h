@@ -7,8 +7,9 @@
 
 struct LogState {
     // Slots 1..LogCapacity, and one spare above them for the entry being
-    // typed when the log is full (it is never stored).
-    QsoRecord* LogTable[MaxLogEntries + 2] = {};
+    // typed when the log is full (it is never stored), in one block: slot
+    // k is Slots[k - 1].
+    QsoRecord* Slots = nullptr;
     int LogCapacity = 0;
     int NextIndex = 1;   // first unused slot; the entry being typed
     int CursorIndex = 1; // the entry under the cursor, 1..NextIndex
@@ -25,8 +26,7 @@ QsoRecord& BlankLogEntry();
 // Entry i of the log; slots above LogCapacity read as an empty entry.
 // Inline, as the checks read every entry on every typed key.
 inline QsoRecord& LogEntry(int index) {
-    if (index >= 1 && index <= Log.LogCapacity + 1 && index <= MaxLogEntries + 1 && Log.LogTable[index])
-        return *Log.LogTable[index];
+    if (index >= 1 && index <= Log.LogCapacity + 1 && Log.Slots != nullptr) return Log.Slots[index - 1];
     return BlankLogEntry();
 }
 // True when the log has no free slot for the entry being typed.

@@ -2,8 +2,8 @@
 // or the headless console of the tests. Private to src/platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,8 +19,25 @@ struct ConsoleBackend {
 };
 extern ConsoleBackend Backend;
 
-// The DOS keyboard buffer: characters, or 0 followed by a scan code.
-extern std::deque<uint8_t> KeyBuffer;
+// The DOS keyboard buffer: characters, or 0 followed by a scan code. One
+// block, emptied as its last key is taken and kept for the next: a key
+// costs no allocation.
+struct KeyQueue {
+    std::vector<uint8_t> bytes;
+    std::size_t head = 0; // the next key to take
+    bool empty() const { return head == bytes.size(); }
+    uint8_t front() const { return bytes[head]; }
+    void pop_front() {
+        if (++head == bytes.size()) clear();
+    }
+    void push_back(uint8_t key) { bytes.push_back(key); }
+    void append(const uint8_t* keys, std::size_t count) { bytes.insert(bytes.end(), keys, keys + count); }
+    void clear() {
+        bytes.clear();
+        head = 0;
+    }
+};
+extern KeyQueue KeyBuffer;
 
 // Runs the installed tick handler for every tick that has passed, and the
 // termination handler when a signal asked for the end.
@@ -51,6 +68,9 @@ int64_t DaysFromCivil(int year, int month, int day);
 
 // Every cell of video memory a blank, light grey on black.
 void BlankScreen();
+// The rows written since the last call (VideoRowsWritten), now cleared:
+// what the back end that shows the screen has to compare.
+uint32_t TakeVideoRowsWritten();
 
 // The text the program left on the screen, as it would stay on a DOS
 // screen after the end: the rows from the first written one down to the

@@ -16,6 +16,16 @@ constexpr int VideoBytes = ScreenColumns * ScreenRows * 2;
 extern uint8_t VideoRam[VideoBytes];
 extern uint8_t BiosScreenWidth; // byte 0040:004A, always 80
 
+// The rows of video memory written since the screen was last shown, bit r
+// for row r: every write into VideoRam marks its rows, so that showing the
+// screen compares only those with what is shown.
+extern uint32_t VideoRowsWritten;
+constexpr uint32_t AllVideoRows = (uint32_t{1} << ScreenRows) - 1;
+inline void MarkVideoRows(int first, int last) {
+    VideoRowsWritten |= (uint32_t{2} << last) - (uint32_t{1} << first);
+}
+inline void MarkVideoRow(int row) { VideoRowsWritten |= uint32_t{1} << row; }
+
 // ---- Text console: current window, cursor, attribute (Turbo-Pascal-like).
 struct ConsoleState {
     uint8_t windMinX = 0, windMinY = 0;   // top-left corner, 0-based screen column/row

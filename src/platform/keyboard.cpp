@@ -10,7 +10,7 @@
 #include "platform/rig_link.h"
 
 ConsoleBackend Backend;
-std::deque<uint8_t> KeyBuffer;
+KeyQueue KeyBuffer;
 
 namespace {
 
@@ -40,9 +40,17 @@ void ShowScreen() {
     LastShownAt = Backend.monoMicros();
 }
 
-// First microsecond of a tick.
+// A tick lasts TickMicrosTimes / TickHz microseconds (65536 / 1193182 s).
+constexpr int64_t TickHz = 1193182;
+constexpr int64_t TickMicrosTimes = 65536LL * 1000000;
+
+// First microsecond of a tick, from 0 on. Whole periods of TickHz ticks
+// apart, so that no product overflows 64 bits (nor needs the 128-bit
+// division of the run-time library, a call on every wait).
 int64_t TickStartMicros(int64_t tick) {
-    return static_cast<int64_t>((static_cast<__int128>(tick) * 65536LL * 1000000 + 1193181) / 1193182);
+    const int64_t periods = tick / TickHz;
+    const int64_t rest = tick % TickHz;
+    return periods * TickMicrosTimes + (rest * TickMicrosTimes + TickHz - 1) / TickHz;
 }
 
 int MillisecondsUntil(int64_t micros) {
@@ -73,8 +81,9 @@ int WaitForKey(bool orReceiver) {
 } // namespace
 
 int64_t TickNumberAt(int64_t monoMicros) {
-    // 1193182 / 65536 ticks a second.
-    return static_cast<int64_t>((static_cast<__int128>(monoMicros) * 1193182) / (65536LL * 1000000));
+    const int64_t periods = monoMicros / TickMicrosTimes;
+    const int64_t rest = monoMicros % TickMicrosTimes;
+    return periods * TickHz + rest * TickHz / TickMicrosTimes;
 }
 
 TickVector GetTickVector() { return TickHandlerVector; }

@@ -9,6 +9,7 @@
 #include "platform/pc_keys.h"
 
 uint8_t VideoRam[VideoBytes];
+uint32_t VideoRowsWritten = AllVideoRows;
 uint8_t BiosScreenWidth = ScreenColumns;
 ConsoleState Console;
 
@@ -26,6 +27,7 @@ void BlankCells(uint8_t* cells, int count, uint8_t attr) {
 int WindowWidth() { return Console.windMaxX - Console.windMinX + 1; }
 
 void ScrollWindowUp() {
+    MarkVideoRows(Console.windMinY, Console.windMaxY);
     for (int row = Console.windMinY; row < Console.windMaxY; ++row)
         std::memmove(CellAt(Console.windMinX, row), CellAt(Console.windMinX, row + 1), WindowWidth() * 2);
     BlankCells(CellAt(Console.windMinX, Console.windMaxY), WindowWidth(), Console.textAttr);
@@ -40,7 +42,16 @@ void LineFeed() {
 
 } // namespace
 
-void BlankScreen() { BlankCells(VideoRam, ScreenColumns * ScreenRows, 0x07); }
+void BlankScreen() {
+    BlankCells(VideoRam, ScreenColumns * ScreenRows, 0x07);
+    VideoRowsWritten = AllVideoRows;
+}
+
+uint32_t TakeVideoRowsWritten() {
+    const uint32_t rows = VideoRowsWritten;
+    VideoRowsWritten = 0;
+    return rows;
+}
 
 std::vector<std::u32string> ScreenTextLeft() {
     std::vector<std::u32string> lines;
@@ -69,6 +80,7 @@ void Window(int x1, int y1, int x2, int y2) {
 }
 
 void ClrScr() {
+    MarkVideoRows(Console.windMinY, Console.windMaxY);
     for (int row = Console.windMinY; row <= Console.windMaxY; ++row)
         BlankCells(CellAt(Console.windMinX, row), WindowWidth(), Console.textAttr);
     Console.cursorX = Console.windMinX;
@@ -116,6 +128,7 @@ void WriteChar(char c) {
     uint8_t* cell = CellAt(Console.cursorX, Console.cursorY);
     cell[0] = static_cast<uint8_t>(c);
     cell[1] = Console.textAttr;
+    MarkVideoRow(Console.cursorY);
     if (Console.cursorX < Console.windMaxX) {
         ++Console.cursorX;
     } else {
@@ -207,4 +220,5 @@ void BiosWriteCharAttr(uint8_t character, uint8_t attribute) {
     uint8_t* cell = CellAt(Console.cursorX, Console.cursorY);
     cell[0] = character;
     cell[1] = attribute;
+    MarkVideoRow(Console.cursorY);
 }

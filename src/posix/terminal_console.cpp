@@ -33,7 +33,9 @@ int64_t ClockMicros(clockid_t clock) {
 int64_t SystemUtc() { return ClockMicros(CLOCK_REALTIME); }
 int64_t SystemMono() { return ClockMicros(CLOCK_MONOTONIC); }
 
-void Present() { TerminalPresent(VideoRam, Console.cursorX, Console.cursorY, Console.shape); }
+void Present() {
+    TerminalPresent(VideoRam, TakeVideoRowsWritten(), Console.cursorX, Console.cursorY, Console.shape);
+}
 
 // The keys of one poll, in a buffer kept from poll to poll.
 std::vector<uint8_t> DecodedKeys;
@@ -59,7 +61,7 @@ void Poll(int timeoutMs, bool) {
         DecodeKeyTimeout(Decoder, keys);
         PendingSince = -1;
     }
-    KeyBuffer.insert(KeyBuffer.end(), keys.begin(), keys.end());
+    KeyBuffer.append(keys.data(), keys.size());
 }
 
 void CrashHandler(int signal) {

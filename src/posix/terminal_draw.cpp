@@ -14,6 +14,7 @@
 #include <term.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -40,10 +41,21 @@ bool Repeatable(const char* capability, const char* formatted) {
     return true;
 }
 
-// Sends `capability` formatted with `first` (and `second`), through `slot`
-// when it holds what that sent before.
-void PutFormatted(FormattedBytes& slot, const char* capability, int first, int second = 0) {
-    if (slot.epoch == TermEntry.capsEpoch && slot.length > 0) {
+// The capabilities kept formatted, each with up to two arguments of 0 to 255.
+enum FormattedKind : uint32_t { AddressKind = 1, ForegroundKind, BackgroundKind, ForwardKind, ErasureKind };
+
+// Sends `capability` formatted with `first` (and `second`), through the
+// table when it holds what that sent before.
+void PutFormatted(FormattedKind kind, const char* capability, int first, int second = 0) {
+    if (TermDraw.formattedEpoch != TermEntry.capsEpoch) {
+        for (FormattedBytes& slot : TermDraw.formatted) slot = FormattedBytes{};
+        TermDraw.formattedEpoch = TermEntry.capsEpoch;
+    }
+    const uint32_t request = kind << 16 | static_cast<uint32_t>(first) << 8 | static_cast<uint32_t>(second);
+    FormattedBytes* set = TermDraw.formatted + 2 * ((request * 0x9E3779B1u) >> (32 - FormattedSetBits));
+    if (set[1].request == request) std::swap(set[0], set[1]);
+    FormattedBytes& slot = set[0];
+    if (slot.request == request) {
         TermOut.out.append(slot.bytes, slot.length);
         return;
     }
@@ -53,14 +65,15 @@ void PutFormatted(FormattedBytes& slot, const char* capability, int first, int s
     Put(formatted);
     const std::size_t added = TermOut.out.size() - before;
     if (added == 0 || added > sizeof slot.bytes || !Repeatable(capability, formatted)) return;
+    set[1] = slot;
     std::memcpy(slot.bytes, TermOut.out.data() + before, added);
     slot.length = static_cast<uint8_t>(added);
-    slot.epoch = TermEntry.capsEpoch;
+    slot.request = request;
 }
 
-void PutColour(FormattedBytes* slots, const char* capability, int colour) {
+void PutColour(FormattedKind kind, const char* capability, int colour) {
     if (capability == nullptr) return;
-    if (colour >= 0 && colour < 256) PutFormatted(slots[colour], capability, colour);
+    if (colour >= 0 && colour < 256) PutFormatted(kind, capability, colour);
     else Put(tiparm(capability, colour));
 }
 
@@ -76,7 +89,7 @@ void PutAddress(int row, int column) {
     const char* address = TermEntry.caps.cursorAddress;
     if (address == nullptr) return;
     if (row >= 0 && row < ScreenRows && column >= 0 && column < ScreenColumns)
-        PutFormatted(TermDraw.addresses[row][column], address, row, column);
+        PutFormatted(AddressKind, address, row, column);
     else
         Put(tiparm(address, row, column));
 }
@@ -109,8 +122,8 @@ void SetPen(const CellLook& look, bool lineDrawing) {
     if (look.blink && !pen.blink) Put(TermEntry.caps.blinkOn);
     if (look.reverse && !pen.reverse) Put(TermEntry.caps.reverseOn);
     if (look.underline && !pen.underline) Put(TermEntry.caps.underlineOn);
-    if (look.fg != pen.fg) PutColour(TermDraw.foregrounds, TermEntry.caps.foreground, look.fg);
-    if (look.bg != pen.bg) PutColour(TermDraw.backgrounds, TermEntry.caps.background, look.bg);
+    if (look.fg != pen.fg) PutColour(ForegroundKind, TermEntry.caps.foreground, look.fg);
+    if (look.bg != pen.bg) PutColour(BackgroundKind, TermEntry.caps.background, look.bg);
     pen = look;
     if (lineDrawing && !TermDraw.lineDrawingOn) {
         Put(TermEntry.caps.lineDrawingOn);
@@ -142,7 +155,7 @@ void MoveTo(int row, int column) {
             return;
         }
         if (TermEntry.caps.cursorForward != nullptr) {
-            PutFormatted(TermDraw.forwards[gap], TermEntry.caps.cursorForward, gap);
+            PutFormatted(ForwardKind, TermEntry.caps.cursorForward, gap);
             TermDraw.atColumn = column;
             return;
         }
@@ -182,6 +195,11 @@ void DrawRow(int row) {
     const uint8_t* cells = TermDraw.video + row * RowBytes;
     uint8_t* drawn = TermDraw.drawn + row * RowBytes;
     for (int column = 0; column < ScreenColumns;) {
+        // Four cells at once while they are as shown (80 is a multiple of 4).
+        if (column % 4 == 0 && std::memcmp(cells + 2 * column, drawn + 2 * column, 8) == 0) {
+            column += 4;
+            continue;
+        }
         if (cells[2 * column] == drawn[2 * column] && cells[2 * column + 1] == drawn[2 * column + 1]) {
             ++column;
             continue;
@@ -192,7 +210,7 @@ void DrawRow(int row) {
             SetPen(look, false);
             const Capabilities& caps = TermEntry.caps;
             if (column + run == ScreenColumns && caps.eraseToLineEnd != nullptr) Put(caps.eraseToLineEnd);
-            else PutFormatted(TermDraw.erasures[run], caps.eraseChars, run);
+            else PutFormatted(ErasureKind, caps.eraseChars, run);
             std::memcpy(drawn + 2 * column, cells + 2 * column, 2 * static_cast<std::size_t>(run));
             column += run;
             continue;
@@ -248,8 +266,6 @@ void ShowSizeMessage() {
     TermDraw.drawnValid = false;
 }
 
-constexpr uint32_t AllRows = (uint32_t{1} << ScreenRows) - 1;
-
 // Sends what differs in `rows` (bit r for row r), every row when nothing of
 // the terminal's screen is known.
 void DrawRows(uint32_t rows) {
@@ -257,11 +273,11 @@ void DrawRows(uint32_t rows) {
         ShowSizeMessage();
         return;
     }
-    if (!TermDraw.haveVideo) return;
     const uint8_t* video = TermDraw.video;
+    if (video == nullptr) return;
     uint8_t* drawn = TermDraw.drawn;
     if (!TermDraw.drawnValid) {
-        rows = AllRows;
+        rows = AllVideoRows;
         // What the cleared screen shows: blanks of PC 07h, or where that
         // cannot be had, something that differs from every cell.
         const bool asBlanks = ClearScreen();
@@ -269,9 +285,10 @@ void DrawRows(uint32_t rows) {
             drawn[i] = asBlanks ? (i % 2 == 0 ? ' ' : 0x07) : static_cast<uint8_t>(~video[i]);
         TermDraw.drawnValid = true;
     }
-    for (int row = 0; row < ScreenRows; ++row)
-        if ((rows >> row & 1) && std::memcmp(video + row * RowBytes, drawn + row * RowBytes, RowBytes) != 0)
-            DrawRow(row);
+    for (rows &= AllVideoRows; rows != 0; rows &= rows - 1) {
+        const int row = std::countr_zero(rows);
+        if (std::memcmp(video + row * RowBytes, drawn + row * RowBytes, RowBytes) != 0) DrawRow(row);
+    }
     MoveTo(std::clamp(TermDraw.cursorRow, 0, ScreenRows - 1),
            std::clamp(TermDraw.cursorColumn, 0, ScreenColumns - 1));
     if (!TermDraw.shapeSent || TermDraw.sentShape != TermDraw.shape) SendCursorShape();
@@ -280,24 +297,9 @@ void DrawRows(uint32_t rows) {
 
 } // namespace
 
-void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, CursorShape shape) {
+void TerminalPresent(const uint8_t* video, uint32_t rows, int cursorColumn, int cursorRow, CursorShape shape) {
     if (!TermOut.open) return;
-    // Once drawn, the terminal shows the last frame (TermDraw.drawn equals
-    // TermDraw.video): only the rows that differ from it are taken and drawn,
-    // so a key's update reads two frames, not three.
-    uint32_t rows = AllRows;
-    if (TermDraw.haveVideo && TermDraw.drawnValid && !TermSize.tooSmall) {
-        rows = 0;
-        for (int row = 0; row < ScreenRows; ++row) {
-            const std::size_t at = static_cast<std::size_t>(row) * RowBytes;
-            if (std::memcmp(video + at, TermDraw.drawn + at, RowBytes) == 0) continue;
-            std::memcpy(TermDraw.video + at, video + at, RowBytes);
-            rows |= uint32_t{1} << row;
-        }
-    } else {
-        std::memcpy(TermDraw.video, video, VideoBytes);
-    }
-    TermDraw.haveVideo = true;
+    TermDraw.video = video;
     TermDraw.cursorColumn = cursorColumn;
     TermDraw.cursorRow = cursorRow;
     TermDraw.shape = shape;
@@ -315,7 +317,7 @@ void TerminalBell() {
 }
 
 void StartDrawing() {
-    TermDraw.haveVideo = false;
+    TermDraw.video = nullptr;
     TermDraw.styleSent = false;
 }
 
@@ -329,7 +331,7 @@ void ForgetScreen() {
 
 void Repaint() {
     TermDraw.drawnValid = false;
-    DrawRows(AllRows);
+    DrawRows(AllVideoRows);
 }
 
 void GiveBackCursorShape() {

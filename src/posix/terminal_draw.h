@@ -8,30 +8,28 @@
 #include "platform/dos.h"
 #include "posix/terminal_entry.h"
 
-// What one formatted capability sent, kept so the next time with the same
-// arguments costs a copy instead of tiparm and tputs. Valid while `epoch`
-// is that of the capabilities loaded.
+// What one formatted capability sent with some arguments (`request`, 0 for
+// none), kept so that the next time costs a copy instead of tiparm and
+// tputs. A table of sets of two that the moves, colours and erasures of a
+// session share, the one last used first in its set; emptied when the
+// capabilities change.
 struct FormattedBytes {
-    uint32_t epoch = 0;
+    uint32_t request = 0;
     uint8_t length = 0;
-    char bytes[19]{};
+    char bytes[11]{};
 };
+constexpr int FormattedSetBits = 8;
+constexpr int FormattedSlots = 2 << FormattedSetBits;
 
+// What an update reads and writes comes first, together; the table of
+// formatted capabilities after it.
 struct TerminalDrawing {
-    uint8_t video[VideoBytes]{};
-    uint8_t drawn[VideoBytes]{}; // what the terminal shows
-    // Filled as they are first sent; untouched slots cost no memory.
-    FormattedBytes addresses[ScreenRows][ScreenColumns];
-    FormattedBytes foregrounds[256];
-    FormattedBytes backgrounds[256];
-    FormattedBytes forwards[ScreenColumns + 1]; // cursor forward by n, erase n characters
-    FormattedBytes erasures[ScreenColumns + 1];
+    const uint8_t* video = nullptr; // the video memory shown, nullptr before the first update
     CellLook pen; // the attributes the terminal writes with
     int cursorColumn = 0;
     int cursorRow = 0;
     int atRow = -1; // the terminal's cursor; -1 not known
     int atColumn = -1;
-    bool haveVideo = false;
     bool drawnValid = false; // false: the next update repaints it all
     bool penKnown = false;
     bool lineDrawingOn = false;
@@ -39,13 +37,18 @@ struct TerminalDrawing {
     bool styleSent = false; // the cursor's shape was changed
     CursorShape shape = CursorShape::Hidden;
     CursorShape sentShape = CursorShape::Hidden;
+    uint8_t drawn[VideoBytes]{}; // what the terminal shows
+    uint32_t formattedEpoch = 0; // the capabilities the table was filled from
+    FormattedBytes formatted[FormattedSlots];
 };
 extern TerminalDrawing TermDraw;
 
 // Shows the 4000 bytes of video memory (cell i: character at 2i, attribute
 // at 2i + 1, code page 437 and PC colours) and the cursor at 0-based screen
-// column and row. Only what changed since the last call is sent.
-void TerminalPresent(const uint8_t* video, int cursorColumn, int cursorRow, CursorShape shape);
+// column and row. `rows` (bit r for row r) are those that may differ from
+// the last call's; only what changed in them is sent. The memory is read
+// again when the terminal has to be repainted, until the next call.
+void TerminalPresent(const uint8_t* video, uint32_t rows, int cursorColumn, int cursorRow, CursorShape shape);
 // The speaker stands in as the terminal bell.
 void TerminalBell();
 

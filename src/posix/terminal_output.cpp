@@ -86,9 +86,12 @@ bool WriteAll(const char* data, std::size_t count) {
 bool WriteAll(const char* text) { return WriteAll(text, std::strlen(text)); }
 
 // Through tputs, which turns the padding of old terminals ($<5>) into
-// what the terminal needs.
+// what the terminal needs; a capability without padding tputs would only
+// copy, byte by byte through a call each.
 void Put(const char* capability) {
-    if (capability != nullptr) tputs(capability, 1, PutByte);
+    if (capability == nullptr) return;
+    if (std::strstr(capability, "$<") == nullptr) TermOut.out += capability;
+    else tputs(capability, 1, PutByte);
 }
 
 bool SendOut() {

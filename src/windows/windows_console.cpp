@@ -179,7 +179,7 @@ void Poll(int timeoutMs, bool) {
     if (woke != WAIT_OBJECT_0) return;
     std::vector<uint8_t> keys;
     if (ReadConsoleKeys(Win.input, keys)) CheckSize();
-    KeyBuffer.insert(KeyBuffer.end(), keys.begin(), keys.end());
+    KeyBuffer.append(keys.data(), keys.size());
 }
 
 // The PC's own tone, on a thread of its own: Beep waits until it is over.

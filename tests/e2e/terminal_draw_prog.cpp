@@ -66,9 +66,9 @@ int main() {
     uint8_t boxed[sizeof plain];
     std::memcpy(boxed, plain, sizeof plain);
     DrawBox(boxed, 20, 8, 59, 16, " DRAW TEST ");
-    TerminalPresent(boxed, 22, 12, CursorShape::Block);
+    TerminalPresent(boxed, AllVideoRows, 22, 12, CursorShape::Block);
     WaitForKey();
-    TerminalPresent(plain, 0, 24, CursorShape::Underline);
+    TerminalPresent(plain, AllVideoRows, 0, 24, CursorShape::Underline);
     WaitForKey();
     TerminalClose();
     return 0;

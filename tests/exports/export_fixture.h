@@ -37,7 +37,7 @@ struct ExportTest : ::testing::Test {
     int Add(const std::string& date, const std::string& utc, const std::string& band, const std::string& call,
             const std::string& call2, const std::string& ctrl, const std::string& mode) {
         const int index = Log.NextIndex++;
-        *Log.LogTable[index] = MakeRecord(index, date, utc, band, call, call2, ctrl, mode, "", 0);
+        LogEntry(index) = MakeRecord(index, date, utc, band, call, call2, ctrl, mode, "", 0);
         Log.CursorIndex = Log.NextIndex;
         return index;
     }

@@ -47,7 +47,7 @@ TEST(StateResets, EveryOwnerIsPutBack) {
 
     EXPECT_EQ(Log.LogCapacity, 0);
     EXPECT_EQ(Log.NextIndex, 1);
-    EXPECT_EQ(Log.LogTable[1], nullptr);
+    EXPECT_EQ(LogSlots(), nullptr);
     EXPECT_EQ(LogView.LogRow, 1);
     EXPECT_EQ(Editor.CursorPos, 1);
     EXPECT_EQ(Prefixes.PrefixCount, 0);

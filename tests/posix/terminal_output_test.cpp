@@ -47,7 +47,7 @@ struct TerminalOutputTest : ::testing::Test {
     // The bytes one update sends.
     std::string Present(int cursorColumn, int cursorRow) {
         const off_t before = lseek(out, 0, SEEK_END);
-        TerminalPresent(screen, cursorColumn, cursorRow, CursorShape::Underline);
+        TerminalPresent(screen, AllVideoRows, cursorColumn, cursorRow, CursorShape::Underline);
         const off_t after = lseek(out, 0, SEEK_END);
         std::string bytes(static_cast<std::size_t>(after - before), '\0');
         if (!bytes.empty()) {
