@@ -1,5 +1,6 @@
 // Video memory and the text console drawn into it: window, cursor,
 // attribute, writes that wrap and scroll inside the window.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -137,8 +138,29 @@ void WriteChar(char c) {
     }
 }
 
+// As WriteChar for each character; the characters that land before the
+// window's last column without acting as controls go in one run.
 void WriteText(std::string_view text) {
-    for (char c : text) WriteChar(c);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        uint8_t* cell = CellAt(Console.cursorX, Console.cursorY);
+        // A cursor past the window's edge (a frame's) has no room.
+        const std::size_t room = static_cast<std::size_t>(std::max(0, Console.windMaxX - Console.cursorX));
+        std::size_t run = 0;
+        for (; run < room && at + run < text.size(); ++run) {
+            const char c = text[at + run];
+            if (c == '\r' || c == '\n' || c == '\b' || c == '\a') break;
+            cell[2 * run] = static_cast<uint8_t>(c);
+            cell[2 * run + 1] = Console.textAttr;
+        }
+        if (run > 0) {
+            MarkVideoRow(Console.cursorY);
+            Console.cursorX = static_cast<uint8_t>(Console.cursorX + run);
+            at += run;
+            continue;
+        }
+        WriteChar(text[at++]);
+    }
 }
 
 void WriteNum(long value, int width) {

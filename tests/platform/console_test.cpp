@@ -1,6 +1,9 @@
 // The text console drawn into video memory, and the headless keyboard.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "platform/dos.h"
 #include "headless/headless.h"
 #include "platform/program_end.h"
@@ -26,6 +29,42 @@ TEST_F(ConsoleTest, WritesWrapAtTheWindowEdgeAndScrollAtItsLastRow) {
     EXPECT_EQ(WhereX(), 1);
     EXPECT_EQ(WhereY(), 2);
     EXPECT_EQ(ScreenChar(15, 5), ' '); // nothing outside the window
+}
+
+// A text written at once lands as its characters written one by one do
+// (it is written in runs): random windows, cursors (on the window's frame
+// too, as after DrawFrame), texts with line ends, backspaces and bells.
+TEST_F(ConsoleTest, ATextWritesAsItsCharactersOneByOne) {
+    std::mt19937 random(7);
+    const std::string characters = "AB1 /\r\n\b\a";
+    for (int round = 0; round < 400; ++round) {
+        const int x1 = 1 + static_cast<int>(random() % 70), y1 = 1 + static_cast<int>(random() % 20);
+        const int x2 = x1 + static_cast<int>(random() % 10), y2 = y1 + static_cast<int>(random() % 5);
+        std::string text;
+        for (int i = 0, n = static_cast<int>(random() % 40); i < n; ++i) text += characters[random() % characters.size()];
+        const uint8_t attr = static_cast<uint8_t>(random());
+        const bool onTheFrame = random() % 4 == 0;
+        const auto start = [&] {
+            Window(1, 1, ScreenColumns, ScreenRows);
+            TextAttrSet(0x07);
+            ClrScr();
+            Window(x1, y1, x2, y2);
+            TextAttrSet(attr);
+            GotoXY(1 + static_cast<int>(random() % (x2 - x1 + 1)), 1);
+            if (onTheFrame) Console.cursorX = static_cast<uint8_t>(x2);
+        };
+        const std::mt19937 before = random;
+        start();
+        for (char c : text) WriteChar(c);
+        const std::string oneByOne(reinterpret_cast<const char*>(VideoRam), VideoBytes);
+        const ConsoleState afterOneByOne = Console;
+        random = before;
+        start();
+        WriteText(text);
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(VideoRam), VideoBytes), oneByOne) << round;
+        ASSERT_EQ(Console.cursorX, afterOneByOne.cursorX) << round;
+        ASSERT_EQ(Console.cursorY, afterOneByOne.cursorY) << round;
+    }
 }
 
 TEST_F(ConsoleTest, LineEndScrollsOnlyAtTheLastRow) {
