@@ -41,7 +41,8 @@ TEST_F(ConsoleTest, ATextWritesAsItsCharactersOneByOne) {
         const int x1 = 1 + static_cast<int>(random() % 70), y1 = 1 + static_cast<int>(random() % 20);
         const int x2 = x1 + static_cast<int>(random() % 10), y2 = y1 + static_cast<int>(random() % 5);
         std::string text;
-        for (int i = 0, n = static_cast<int>(random() % 40); i < n; ++i) text += characters[random() % characters.size()];
+        for (int i = 0, n = static_cast<int>(random() % 40); i < n; ++i)
+            text += characters[random() % characters.size()];
         const uint8_t attr = static_cast<uint8_t>(random());
         const bool onTheFrame = random() % 4 == 0;
         const auto start = [&] {
