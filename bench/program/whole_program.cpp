@@ -11,8 +11,13 @@
 // first and third by turns). The keys are typed in three rounds, each into
 // programs started afresh on the 2900 entries; a ratio is the median of
 // the three, printed with their spread and the floor's median CPU for
-// that kind of key. Each figure is printed beside its goal. Usage:
+// that kind of key. Everything runs on one CPU, the one the benchmark
+// starts on: a key's cost does not depend on which core each program
+// landed on, and every program finds the caches as the others left them,
+// as a program woken once per key does. Each figure is printed beside its
+// goal. Usage:
 //   ravn_program_bench [RAVNLOG [FLOOR [BARE_NCURSES]]]
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,6 +261,12 @@ template <typename Figure> double RoundsMedian(const std::vector<Round>& rounds,
 } // namespace
 
 int main(int argc, char** argv) {
+    // The programs started inherit it.
+    const int cpu = sched_getcpu();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return 1;
     const std::string binary = argc > 1 ? argv[1] : RAVN_BINARY_DIR "/ravnlog";
     const std::string floorBinary = argc > 2 ? argv[2] : RAVN_BINARY_DIR "/echo_floor";
     const std::string bare = argc > 3 ? argv[3] : RAVN_BINARY_DIR "/bare_ncurses";
@@ -270,7 +281,8 @@ int main(int argc, char** argv) {
     ResetKnownCalls();
     if (withDatabase) CopyFile(DebianCalls, scpFolder + "/MASTER.SCP");
     const std::vector<std::string> run = {binary, "TEST"};
-    std::printf("ravnlog in a pty (xterm-256color, 80 x 25, C.UTF-8): %s\n", binary.c_str());
+    std::printf("ravnlog in a pty (xterm-256color, 80 x 25, C.UTF-8), everything on CPU %d: %s\n", cpu,
+                binary.c_str());
     if (!withDatabase) std::printf("no %s (Debian package hamradio-files): no figures with a database\n", DebianCalls);
 
     // The contest typed into the 2900-entry logs, in rounds. Without the
