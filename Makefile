@@ -23,7 +23,7 @@ DEB_BUILD ?= build-deb
 # which folder they enter and leave.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test test-asan bench fuzz clean deps test-deps bench-deps fuzz-deps deb-deps \
+.PHONY: all build run test test-asan bench function-order fuzz clean deps test-deps bench-deps fuzz-deps deb-deps \
 	install uninstall deb windows windows-zip windows-deps windows-test
 
 # The logger and its man page: what make install puts in place.
@@ -83,6 +83,18 @@ bench: bench-deps
 	  -DRAVN_BENCH=ON >/dev/null
 	@cmake --build $(WIN_BUILD) -j$(JOBS) --target ravnlog console_floor
 	@$(BUILD)/ravn_wine_bench $(WIN_BUILD)/ravnlog.exe $(WIN_BUILD)/console_floor.exe
+
+# The logger's functions in the order a session runs them, a key's first
+# (cmake/ravnlog-functions.txt, which lld lays out): made anew from the
+# sessions of ravn_key_instructions under callgrind.
+function-order: bench-deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRAVN_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target ravnlog ravn_key_instructions
+	@rm -rf $(BUILD)/function-order
+	@$(BUILD)/ravn_key_instructions --keep $(BUILD)/function-order
+	@python3 tools/function-order.py $(BUILD)/function-order > cmake/ravnlog-functions.txt
+	@rm -rf $(BUILD)/function-order
+	@echo "cmake/ravnlog-functions.txt: $$(wc -l < cmake/ravnlog-functions.txt) functions"
 
 # The readers of the .LOG, the .PAR and ZOVIDA.DAT and the key decoder under
 # libFuzzer with the sanitizers, built by clang in a tree of their own and

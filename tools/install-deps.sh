@@ -27,11 +27,13 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 need=()
 want() { "${@:2}" || need+=("$1"); }
 
-# Running: the compiler, the build tools and the wide-character curses library.
+# Running: the compiler, the build tools, the wide-character curses library
+# and the linker that lays the functions out.
 want cmake          have_cmd cmake
 want g++            have_cmd g++
 want make           have_cmd make
 want libncurses-dev have_pkg libncurses-dev
+want lld            have_cmd ld.lld            # the logger's functions laid out in the order a session runs them
 if [ "$mode" = --test ]; then
   want libgtest-dev   have_pkg libgtest-dev      # the unit tests
   want python3        have_cmd python3           # the layering check
@@ -65,6 +67,7 @@ if [ "$mode" = --bench ]; then
   want strace           have_cmd strace          # system calls per key of the whole program
   want hamradio-files   have_pkg hamradio-files  # the known-calls database of the whole program
   want valgrind         have_cmd valgrind        # the instructions of a key (callgrind)
+  want python3          have_cmd python3         # make function-order reads callgrind's dumps
   want wine64           have_cmd /usr/lib/wine/wine64 # the Windows program's keys, under Wine
 fi
 if [ "$mode" = --fuzz ]; then

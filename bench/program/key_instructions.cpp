@@ -5,7 +5,11 @@
 // without and with Debian's MASTER.SCP, and the entries of the contest are
 // typed into it key by key; a key costs what the program ran from the key
 // to its next sleep. Usage:
-//   ravn_key_instructions [RAVNLOG]
+//   ravn_key_instructions [--keep FOLDER] [RAVNLOG]
+// With --keep the dumps stay in FOLDER/plain and FOLDER/scp, each beside a
+// file "kinds" that names the key of every dump ("N echo", "N checked",
+// "N other"); the session then also scrolls the log and ends with Alt-X, so
+// that tools/function-order.py finds in them every function a session runs.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +32,7 @@ constexpr int TypedEntries = 50; // the log ends at 2950 entries
 constexpr const char* DebianCalls = "/usr/share/hamradio-files/MASTER.SCP";
 
 enum KeyKind { EchoOnly, Checked, KindCount };
+constexpr const char* KindNames[] = {"echo", "checked", "other"};
 
 // Callgrind writes what the program ran since the last dump each time it
 // goes to sleep in ppoll (--dump-before=ppoll): FOLDER/callgrind.out.N, N
@@ -35,6 +40,7 @@ enum KeyKind { EchoOnly, Checked, KindCount };
 struct Dumps {
     std::string folder;
     int seen = 0; // files read so far
+    bool keep = false; // the kind of each dump written to FOLDER/kinds
 };
 
 std::string DumpName(const Dumps& dumps, int number) {
@@ -67,6 +73,12 @@ void TypeCounted(Program& program, Dumps& dumps, const std::string& key, int kin
     TypeKey(program, key);
     ReadUntilQuiet(program, 50, 50);
     const std::vector<long long> totals = NewDumps(dumps);
+    if (dumps.keep) {
+        std::ofstream kinds(dumps.folder + "/kinds", std::ios::app);
+        for (std::size_t i = 0; i < totals.size(); ++i)
+            kinds << dumps.seen - static_cast<int>(totals.size() - 1 - i) << ' '
+                  << KindNames[totals.size() == 1 ? kind : KindCount] << '\n';
+    }
     if (kind >= KindCount) return;
     if (totals.size() == 1 && totals[0] >= 0)
         counts.perKey[kind].push_back(static_cast<double>(totals[0]));
@@ -74,10 +86,22 @@ void TypeCounted(Program& program, Dumps& dumps, const std::string& key, int kin
         ++counts.tickedKeys;
 }
 
-Counts CountKeys(const std::string& binary, const std::string& folder, const std::vector<std::string>& calls) {
+// What a session does besides typing, for the functions it runs: the log
+// scrolled to its top and back, then Alt-X answered with Y.
+void EndSession(Program& program, Dumps& dumps, Counts& counts) {
+    for (int i = 0; i < 20; ++i) TypeCounted(program, dumps, "\x1b[1;5H", KindCount, counts);
+    TypeCounted(program, dumps, "\x1b[1;5F", KindCount, counts);
+    TypeCounted(program, dumps, "\x1bx", KindCount, counts);
+    TypeCounted(program, dumps, "y", KindCount, counts);
+}
+
+Counts CountKeys(const std::string& binary, const std::string& folder, const std::vector<std::string>& calls,
+                 bool keep) {
     Counts counts;
-    Dumps dumps{folder};
-    Program program = Spawn({"valgrind", "--tool=callgrind", "--dump-before=ppoll",
+    Dumps dumps{folder, 0, keep};
+    // Names as linked, so that the kept dumps name the functions as the
+    // linker knows them.
+    Program program = Spawn({"valgrind", "--tool=callgrind", "--dump-before=ppoll", "--demangle=no",
                              "--callgrind-out-file=" + folder + "/callgrind.out", binary, "TEST"},
                             folder);
     ReadUntilQuiet(program, 500, 60000);
@@ -91,6 +115,7 @@ Counts CountKeys(const std::string& binary, const std::string& folder, const std
         for (char c : entry.ctrl) TypeCounted(program, dumps, std::string(1, c), KindCount, counts);
         TypeCounted(program, dumps, "\r", KindCount, counts);
     }
+    if (keep) EndSession(program, dumps, counts);
     Stop(program);
     return counts;
 }
@@ -129,16 +154,27 @@ void Print(const char* name, const Counts& counts) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string binary = argc > 1 ? argv[1] : RAVN_BINARY_DIR "/ravnlog";
+    std::string keep;
+    int arg = 1;
+    if (arg + 1 < argc && std::string(argv[arg]) == "--keep") {
+        keep = argv[arg + 1];
+        arg += 2;
+    }
+    const std::string binary = arg < argc ? argv[arg] : RAVN_BINARY_DIR "/ravnlog";
     if (std::system("valgrind --version > /dev/null 2>&1") != 0) {
         std::printf("no valgrind (Debian package valgrind): no instruction counts\n");
         return 0;
     }
     char pattern[] = "/tmp/ravn-key-instructions-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    const std::string folder = pattern;
-    const std::string scpFolder = folder + "/scp";
-    if (mkdir(scpFolder.c_str(), 0700) != 0) return 1;
+    if (keep.empty() && mkdtemp(pattern) == nullptr) return 1;
+    if (!keep.empty() && mkdir(keep.c_str(), 0700) != 0) {
+        std::fprintf(stderr, "ravn_key_instructions: cannot make %s (it must not exist yet)\n", keep.c_str());
+        return 1;
+    }
+    const std::string top = keep.empty() ? std::string(pattern) : keep;
+    const std::string folder = keep.empty() ? top : top + "/plain";
+    const std::string scpFolder = top + "/scp";
+    if ((!keep.empty() && mkdir(folder.c_str(), 0700) != 0) || mkdir(scpFolder.c_str(), 0700) != 0) return 1;
     const std::vector<std::string> calls = ContestCalls(RAVN_SOURCE_DIR "/data/ZOVIDA.DAT");
     PrepareFolder(folder, calls);
     PrepareFolder(scpFolder, calls);
@@ -148,8 +184,10 @@ int main(int argc, char** argv) {
                 TypedEntries, LoggedEntries, binary.c_str());
     std::printf("  %-32s %28s %17s\n", "", "checked character", "key that echoes");
     std::printf("  %-32s %8s %8s %10s %8s %8s\n", "", "mean", "median", "dearest", "mean", "median");
-    Print("without a known-calls database", CountKeys(binary, folder, calls));
-    if (withDatabase) Print("with MASTER.SCP", CountKeys(binary, scpFolder, calls));
-    const std::string remove = "rm -rf '" + folder + "'";
+    const bool kept = !keep.empty();
+    Print("without a known-calls database", CountKeys(binary, folder, calls, kept));
+    if (withDatabase) Print("with MASTER.SCP", CountKeys(binary, scpFolder, calls, kept));
+    if (kept) return 0;
+    const std::string remove = "rm -rf '" + top + "'";
     return std::system(remove.c_str()) == 0 ? 0 : 1;
 }

@@ -63,7 +63,7 @@ mkdir "$work/bare"
 for tool in mktemp rm grep tail dirname; do ln -s "$(command -v $tool)" "$work/bare/$tool"; done
 cp "$work/bin/id" "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bare/"
 PATH="$work/bare" "$(command -v bash)" "$work/tree/tools/install-deps.sh" --test > "$work/out" 2>&1
-has "Installing: cmake g++ make libncurses-dev libgtest-dev python3 universal-ctags tmux strace" "the packages of a bare machine"
+has "Installing: cmake g++ make libncurses-dev lld libgtest-dev python3 universal-ctags tmux strace" "the packages of a bare machine"
 twice=$(sed -n 's/^Installing: //p' "$work/out" | tr ' ' '\n' | sort | uniq -d)
 [ -z "$twice" ] || fail "asked for twice: $twice"
 
