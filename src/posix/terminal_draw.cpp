@@ -208,6 +208,7 @@ uint64_t CellWord(const uint8_t* cells) {
 // The first cell from `column` on that differs from what the terminal
 // shows, ScreenColumns when none does: four cells compared at once.
 int NextChange(const uint8_t* cells, const uint8_t* drawn, int column) {
+    if (column >= ScreenColumns) return ScreenColumns; // the row's last word is no further
     int word = column / CellsPerWord;
     uint64_t differ = (CellWord(cells + 2 * CellsPerWord * word) ^ CellWord(drawn + 2 * CellsPerWord * word)) &
                       (~uint64_t{0} << (16 * (column % CellsPerWord)));
