@@ -69,25 +69,21 @@ NearCall Unpack(uint64_t key) {
     return call;
 }
 
-// EditBetween for packed calls, the text of n characters.
-NearEdit PackedEdit(uint64_t text, int n, uint64_t call) {
-    const int m = LengthOf(call);
-    if (m + 1 < n || m > n + 1) return NearEdit::Far;
-    if (text == call) return NearEdit::Same;
-    const int head = (std::countl_zero(text ^ call) - UnusedBits) / CodeBits;
-    const uint64_t ends = text >> CodeBits * (PackedLength - n) ^ call >> CodeBits * (PackedLength - m);
-    const int tail = std::min({std::countr_zero(ends) / CodeBits, n - head, m - head});
-    const int textLeft = n - head - tail, callLeft = m - head - tail;
-    if (textLeft == 1 && callLeft == 1) return NearEdit::Changed;
-    if (textLeft == 0 && callLeft == 1) return NearEdit::Added;
-    if (textLeft == 1 && callLeft == 0) return NearEdit::Dropped;
-    if (textLeft == 2 && callLeft == 2 && CodeAt(text, head) == CodeAt(call, head + 1) &&
-        CodeAt(text, head + 1) == CodeAt(call, head))
-        return NearEdit::Swapped;
-    return NearEdit::Far;
+// Whether a packed call is one edit from the packed text, not the text
+// itself. Past the first code where the two differ the rest of one must be
+// the rest of the other, that code left out of one or of both, or the two
+// codes there swapped; the lengths follow. The codes are moved to the top
+// of the number, the differing one first.
+bool NearKey(uint64_t text, uint64_t call) {
+    const uint64_t t = text << UnusedBits, c = call << UnusedBits;
+    if (t == c) return false;
+    const int before = std::countl_zero(t ^ c) / CodeBits * CodeBits;
+    const uint64_t tHere = t << before, cHere = c << before;
+    const uint64_t tPast = tHere << CodeBits, cPast = cHere << CodeBits;
+    constexpr int Top = 64 - CodeBits;
+    const uint64_t tSwapped = (tHere >> Top << (Top - CodeBits)) | (tPast >> Top << Top) | (tPast << CodeBits >> 2 * CodeBits);
+    return (tPast == cPast) | (cPast == tHere) | (cHere == tPast) | (tSwapped == cHere);
 }
-
-bool IsNear(NearEdit edit) { return edit != NearEdit::Same && edit != NearEdit::Far; }
 
 struct Range {
     const uint64_t* begin;
@@ -188,7 +184,7 @@ void Walk(const Reading& reading, int from, Found& found) {
         const Range range = reading.ranges[static_cast<std::size_t>(i)];
         if (range.size() < ScanBelow) {
             for (const uint64_t* item = range.begin; item != range.end; ++item)
-                if (IsNear(PackedEdit(text, n, *item))) found.Add(*item);
+                if (NearKey(text, *item)) found.Add(*item);
             return;
         }
         if (i == PackedLength) return;
@@ -421,7 +417,7 @@ int FindNearCalls(const NearIndex& index, std::string_view text, std::span<NearC
     if (const std::optional<uint64_t> key = Pack(text, false)) {
         FindPacked(index, *key, static_cast<int>(n), packed);
         for (uint64_t recent : index.recent)
-            if (IsNear(PackedEdit(*key, static_cast<int>(n), recent))) packed.Add(recent);
+            if (NearKey(*key, recent)) packed.Add(recent);
     } else {
         FindForOddText(index, text, packed);
     }
@@ -432,7 +428,7 @@ int FindNearCalls(const NearIndex& index, std::string_view text, std::span<NearC
         found[static_cast<std::size_t>(count++)] = Unpack(*item);
     for (const NearCall& odd : index.odd)
         if (count < static_cast<int>(found.size()) && odd.size() + 1 >= n && odd.size() <= n + 1 &&
-            IsNear(EditBetween(text, odd.view())))
+            EditBetween(text, odd.view()) != NearEdit::Same && EditBetween(text, odd.view()) != NearEdit::Far)
             found[static_cast<std::size_t>(count++)] = odd;
     std::sort(found.begin(), found.begin() + count,
               [](const NearCall& a, const NearCall& b) { return a.view() < b.view(); });
