@@ -249,9 +249,6 @@ void FindPacked(const NearIndex& index, uint64_t text, int n, Found& found) {
     found.backwards = false;
 }
 
-bool PackedHeld(const NearIndex& index, uint64_t key) {
-    return OrderHolds(index.forward, key) || std::find(index.recent.begin(), index.recent.end(), key) != index.recent.end();
-}
 
 // A text that does not pack has near calls among the packed ones only by
 // losing its one odd character (or one of eleven), or by that character
@@ -265,7 +262,7 @@ void FindForOddText(const NearIndex& index, std::string_view text, Found& found)
             odd = k;
         }
     const auto lookUp = [&](const std::string& call) {
-        if (const std::optional<uint64_t> key = Pack(call, false); key && PackedHeld(index, *key)) found.Add(*key);
+        if (const std::optional<uint64_t> key = Pack(call, false); key && OrderHolds(index.forward, *key)) found.Add(*key);
     };
     for (std::size_t k = 0; k < n; ++k)
         if (odd == n || k == odd) lookUp(std::string(text.substr(0, k)).append(text.substr(k + 1)));
@@ -276,10 +273,6 @@ void FindForOddText(const NearIndex& index, std::string_view text, Found& found)
         lookUp(changed);
     }
 }
-
-// Calls added one by one wait unsorted, read one by one, until there are
-// so many: then they are sorted in with the rest.
-constexpr std::size_t RecentLimit = 32;
 
 // Fewer calls are sorted by comparing them whole.
 constexpr std::size_t RadixBelow = 32;
@@ -323,6 +316,20 @@ void SortBoth(NearIndex& index) {
     index.odd.erase(std::unique(index.odd.begin(), index.odd.end(),
                                 [](const NearCall& a, const NearCall& b) { return a.view() == b.view(); }),
                     index.odd.end());
+}
+
+// One more call into an order, unless it is there: moved in at its place,
+// the calls after it and the starts of the pairs after its own moved up by
+// one. Whether it was new.
+bool Insert(NearOrder& order, uint64_t key) {
+    if (order.starts.empty()) order.starts.assign(PairCount + 1, 0);
+    const std::size_t pair = PairOf(key);
+    const Range part = Part(order, pair, pair + 1);
+    const uint64_t* at = std::lower_bound(part.begin, part.end, key);
+    if (at != part.end && *at == key) return false;
+    order.keys.insert(order.keys.begin() + (at - order.keys.data()), key);
+    for (std::size_t later = pair + 1; later <= PairCount; ++later) ++order.starts[later];
+    return true;
 }
 
 void Collect(NearIndex& index, std::string_view call) {
@@ -383,30 +390,18 @@ void IndexCalls(NearIndex& index, std::span<const std::string_view> calls) {
 }
 
 void AddToIndex(NearIndex& index, std::string_view call) {
-    if (call.empty() || call.size() > NearCallMaxLength || IndexHolds(index, call)) return;
-    const std::optional<uint64_t> key = Pack(call, false);
-    if (!key) {
+    if (call.empty() || call.size() > NearCallMaxLength) return;
+    if (const std::optional<uint64_t> key = Pack(call, false)) {
+        if (Insert(index.forward, *key)) Insert(index.backward, Backwards(*key));
+    } else if (!IndexHolds(index, call)) {
         NearCall odd{};
         odd = call;
         index.odd.push_back(odd);
-        return;
     }
-    index.recent.push_back(*key);
-    if (index.recent.size() < RecentLimit) return;
-    const auto mergeIn = [](NearOrder& order, std::vector<uint64_t>& keys) {
-        std::sort(keys.begin(), keys.end());
-        const auto middle = order.keys.insert(order.keys.end(), keys.begin(), keys.end());
-        std::inplace_merge(order.keys.begin(), middle, order.keys.end());
-        MakeStarts(order);
-    };
-    mergeIn(index.forward, index.recent);
-    std::transform(index.recent.begin(), index.recent.end(), index.recent.begin(), Backwards);
-    mergeIn(index.backward, index.recent);
-    index.recent.clear();
 }
 
 bool IndexHolds(const NearIndex& index, std::string_view call) {
-    if (const std::optional<uint64_t> key = Pack(call, false)) return PackedHeld(index, *key);
+    if (const std::optional<uint64_t> key = Pack(call, false)) return OrderHolds(index.forward, *key);
     return std::any_of(index.odd.begin(), index.odd.end(), [&](const NearCall& odd) { return odd.view() == call; });
 }
 
@@ -416,8 +411,6 @@ int FindNearCalls(const NearIndex& index, std::string_view text, std::span<NearC
     Found packed;
     if (const std::optional<uint64_t> key = Pack(text, false)) {
         FindPacked(index, *key, static_cast<int>(n), packed);
-        for (uint64_t recent : index.recent)
-            if (NearKey(*key, recent)) packed.Add(recent);
     } else {
         FindForOddText(index, text, packed);
     }

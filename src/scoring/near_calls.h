@@ -36,8 +36,6 @@ struct NearOrder {
 struct NearIndex {
     // The packed calls, once each, sorted as written and as read backwards.
     NearOrder forward, backward;
-    // Packed calls added since the orders were sorted, read one by one.
-    std::vector<uint64_t> recent;
     // The calls that do not pack (longer, or with other characters): few,
     // read one by one.
     std::vector<NearCall> odd;
@@ -49,8 +47,7 @@ constexpr int MaxNearCalls = 64;
 // The index of the calls of `text`, each ended by '\n'.
 void IndexCallText(NearIndex& index, std::string_view text);
 void IndexCalls(NearIndex& index, std::span<const std::string_view> calls);
-// One more call into an index; the orders are sorted again only after
-// every few calls.
+// One more call into an index, moved in at its place in both orders.
 void AddToIndex(NearIndex& index, std::string_view call);
 bool IndexHolds(const NearIndex& index, std::string_view call);
 // The calls of the index one edit away from `text` (never the text itself),
