@@ -88,12 +88,12 @@ const NearIndex& LogNearIndex() {
 // `cell` on, none of those already shown; nothing when the text is itself
 // a known or logged call.
 void ShowNearCalls(std::string_view text, std::span<std::string_view> shown, int cell) {
-    const NearIndex& logged = LogNearIndex();
-    const NearIndex& known = KnownNearIndex();
-    if (IndexHolds(logged, text) || IndexHolds(known, text)) return;
     std::array<NearCall, MaxNearCalls> near;
-    int count = FindNearCalls(logged, text, near);
-    count += FindNearCalls(known, text, std::span(near).subspan(static_cast<std::size_t>(count)));
+    bool held = false;
+    int count = FindNearCallsUnlessHeld(LogNearIndex(), text, near, held);
+    if (held) return;
+    count += FindNearCallsUnlessHeld(KnownNearIndex(), text, std::span(near).subspan(static_cast<std::size_t>(count)), held);
+    if (held) return;
     TextColor(NearCallColour);
     for (int i = 0; i < count && cell < PanelCells; ++i) {
         const std::string_view call = near[static_cast<std::size_t>(i)].view();

@@ -157,10 +157,12 @@ struct Reading {
 };
 
 Reading Read(const NearOrder& order, uint64_t text, int n) {
-    Reading reading{text, n, {}};
+    Reading reading; // ranges 0 .. n are set, no more are read
+    reading.text = text;
+    reading.n = n;
     reading.ranges[0] = Whole(order);
     if (order.keys.empty()) {
-        reading.ranges.fill(reading.ranges[0]);
+        std::fill_n(reading.ranges.begin() + 1, n, reading.ranges[0]);
         return reading;
     }
     const std::size_t first = CodeAt(text, 0) * CodeCount;
@@ -227,9 +229,14 @@ void Walk(const Reading& reading, int from, Found& found) {
 // The text packs: the edits from position h on are looked for among the
 // calls that begin with its first h characters, those before h among the
 // calls that end with the rest; h is where the two together are fewest.
-// Only a swap across h is in neither, and is looked up.
-void FindPacked(const NearIndex& index, uint64_t text, int n, Found& found) {
+// Only a swap across h is in neither, and is looked up. Whether the text
+// is itself a call of the index (the first of those it begins), and if so
+// and `stopIfHeld`, nothing is looked for.
+bool FindPacked(const NearIndex& index, uint64_t text, int n, bool stopIfHeld, Found& found) {
     const Reading front = Read(index.forward, text, n);
+    const Range beginning = front.ranges[static_cast<std::size_t>(n)];
+    const bool held = beginning.size() > 0 && *beginning.begin == text;
+    if (held && stopIfHeld) return true;
     const Reading rear = Read(index.backward, Backwards(text), n);
     const auto cost = [&](int h) {
         return front.ranges[static_cast<std::size_t>(h)].size() + rear.ranges[static_cast<std::size_t>(n - h)].size();
@@ -243,10 +250,11 @@ void FindPacked(const NearIndex& index, uint64_t text, int n, Found& found) {
                                  Placed(CodeAt(text, h - 1), h) | (text & From(h + 1));
         if (OrderHolds(index.forward, swapped)) found.Add(swapped);
     }
-    if (h == 0) return;
+    if (h == 0) return held;
     found.backwards = true;
     Walk(rear, n - h, found);
     found.backwards = false;
+    return held;
 }
 
 
@@ -343,6 +351,37 @@ void Collect(NearIndex& index, std::string_view call) {
     }
 }
 
+// The near calls of FindNearCalls; `held` whether the text is itself a
+// call of the index, and if so and `stopIfHeld`, none.
+int Find(const NearIndex& index, std::string_view text, std::span<NearCall> found, bool stopIfHeld, bool& held) {
+    held = false;
+    const std::size_t n = text.size();
+    if (n == 0 || n > NearCallMaxLength || (index.forward.keys.empty() && index.odd.empty())) return 0;
+    Found packed;
+    if (const std::optional<uint64_t> key = Pack(text, false)) {
+        held = FindPacked(index, *key, static_cast<int>(n), stopIfHeld, packed);
+    } else {
+        held = std::any_of(index.odd.begin(), index.odd.end(), [&](const NearCall& odd) { return odd.view() == text; });
+        if (!held || !stopIfHeld) FindForOddText(index, text, packed);
+    }
+    if (held && stopIfHeld) return 0;
+    std::sort(packed.keys.begin(), packed.keys.begin() + packed.count);
+    const auto last = std::unique(packed.keys.begin(), packed.keys.begin() + packed.count);
+    int count = 0;
+    for (auto item = packed.keys.begin(); item != last && count < static_cast<int>(found.size()); ++item)
+        found[static_cast<std::size_t>(count++)] = Unpack(*item);
+    // The packed calls come in the order of their characters already.
+    const int unpacked = count;
+    for (const NearCall& odd : index.odd)
+        if (count < static_cast<int>(found.size()) && odd.size() + 1 >= n && odd.size() <= n + 1 &&
+            EditBetween(text, odd.view()) != NearEdit::Same && EditBetween(text, odd.view()) != NearEdit::Far)
+            found[static_cast<std::size_t>(count++)] = odd;
+    if (count > unpacked)
+        std::sort(found.begin(), found.begin() + count,
+                  [](const NearCall& a, const NearCall& b) { return a.view() < b.view(); });
+    return count;
+}
+
 struct KnownNearState {
     NearIndex index;
     // The database it was made from.
@@ -406,26 +445,12 @@ bool IndexHolds(const NearIndex& index, std::string_view call) {
 }
 
 int FindNearCalls(const NearIndex& index, std::string_view text, std::span<NearCall> found) {
-    const std::size_t n = text.size();
-    if (n == 0 || n > NearCallMaxLength || found.empty()) return 0;
-    Found packed;
-    if (const std::optional<uint64_t> key = Pack(text, false)) {
-        FindPacked(index, *key, static_cast<int>(n), packed);
-    } else {
-        FindForOddText(index, text, packed);
-    }
-    std::sort(packed.keys.begin(), packed.keys.begin() + packed.count);
-    const auto last = std::unique(packed.keys.begin(), packed.keys.begin() + packed.count);
-    int count = 0;
-    for (auto item = packed.keys.begin(); item != last && count < static_cast<int>(found.size()); ++item)
-        found[static_cast<std::size_t>(count++)] = Unpack(*item);
-    for (const NearCall& odd : index.odd)
-        if (count < static_cast<int>(found.size()) && odd.size() + 1 >= n && odd.size() <= n + 1 &&
-            EditBetween(text, odd.view()) != NearEdit::Same && EditBetween(text, odd.view()) != NearEdit::Far)
-            found[static_cast<std::size_t>(count++)] = odd;
-    std::sort(found.begin(), found.begin() + count,
-              [](const NearCall& a, const NearCall& b) { return a.view() < b.view(); });
-    return count;
+    bool held = false;
+    return Find(index, text, found, false, held);
+}
+
+int FindNearCallsUnlessHeld(const NearIndex& index, std::string_view text, std::span<NearCall> found, bool& held) {
+    return Find(index, text, found, true, held);
 }
 
 const NearIndex& KnownNearIndex() {

@@ -54,6 +54,9 @@ bool IndexHolds(const NearIndex& index, std::string_view call);
 // at most found.size() of them, in the order of their characters; their
 // number.
 int FindNearCalls(const NearIndex& index, std::string_view text, std::span<NearCall> found);
+// The same, unless the text is itself a call of the index: then `held`,
+// and nothing is looked for.
+int FindNearCallsUnlessHeld(const NearIndex& index, std::string_view text, std::span<NearCall> found, bool& held);
 
 // The index of the known calls (MASTER.SCP), made at its first use after the
 // database was read, so that start-up does not wait for it.
