@@ -98,14 +98,19 @@ bool Holds(Range range, uint64_t key) {
     return at != range.end && *at == key;
 }
 
-// The order's table says where the calls of each first two characters
-// begin: the two codes as one number.
+// The order's tables say where the calls of each first character begin,
+// and those of each second character among them: the two codes as one
+// number, the pair.
 constexpr std::size_t CodeCount = Alphabet.size() + 1;
 constexpr std::size_t PairCount = CodeCount * CodeCount;
 std::size_t PairOf(uint64_t key) { return CodeAt(key, 0) * CodeCount + CodeAt(key, 1); }
 
+const uint64_t* StartOf(const NearOrder& order, std::size_t pair) {
+    return order.keys.data() + order.firstStarts[pair / CodeCount] + order.starts[pair];
+}
+
 Range Part(const NearOrder& order, std::size_t from, std::size_t to) {
-    return {order.keys.data() + order.starts[from], order.keys.data() + order.starts[to]};
+    return {StartOf(order, from), StartOf(order, to)};
 }
 
 // The calls of a range that begin with `prefix`'s first `depth` + 1
@@ -115,13 +120,23 @@ Range Narrowed(Range range, uint64_t prefix, int depth) {
     return {low, std::lower_bound(low, range.end, prefix + Placed(1, depth))};
 }
 
+// Each pair's first call is looked up from the last one's on: far fewer
+// steps than the calls of a database, and none for the many pairs no call
+// begins with.
 void MakeStarts(NearOrder& order) {
     order.starts.assign(PairCount + 1, 0);
-    std::size_t at = 0;
-    for (std::size_t pair = 0; pair <= PairCount; ++pair) {
-        while (at < order.keys.size() && PairOf(order.keys[at]) < pair) ++at;
-        order.starts[pair] = static_cast<uint32_t>(at);
+    order.firstStarts.assign(CodeCount + 1, 0);
+    const Range whole = Whole(order);
+    const uint64_t* at = whole.begin;
+    for (std::size_t pair = 0; pair < PairCount; ++pair) {
+        const std::size_t first = pair / CodeCount, second = pair % CodeCount;
+        const uint64_t begins = Placed(static_cast<unsigned>(first), 0) | Placed(static_cast<unsigned>(second), 1);
+        if (at != whole.end && *at < begins) at = std::lower_bound(at + 1, whole.end, begins);
+        const auto offset = static_cast<uint32_t>(at - whole.begin);
+        if (second == 0) order.firstStarts[first] = offset;
+        order.starts[pair] = offset - order.firstStarts[first];
     }
+    order.firstStarts[CodeCount] = static_cast<uint32_t>(whole.size());
 }
 
 bool OrderHolds(const NearOrder& order, uint64_t key) {
@@ -327,16 +342,17 @@ void SortBoth(NearIndex& index) {
 }
 
 // One more call into an order, unless it is there: moved in at its place,
-// the calls after it and the starts of the pairs after its own moved up by
-// one. Whether it was new.
+// the calls after it and the tables moved up by one. Whether it was new.
 bool Insert(NearOrder& order, uint64_t key) {
-    if (order.starts.empty()) order.starts.assign(PairCount + 1, 0);
+    if (order.starts.empty()) MakeStarts(order);
     const std::size_t pair = PairOf(key);
     const Range part = Part(order, pair, pair + 1);
     const uint64_t* at = std::lower_bound(part.begin, part.end, key);
     if (at != part.end && *at == key) return false;
     order.keys.insert(order.keys.begin() + (at - order.keys.data()), key);
-    for (std::size_t later = pair + 1; later <= PairCount; ++later) ++order.starts[later];
+    const std::size_t first = pair / CodeCount;
+    for (std::size_t later = pair + 1; later < (first + 1) * CodeCount; ++later) ++order.starts[later];
+    for (std::size_t code = first + 1; code <= CodeCount; ++code) ++order.firstStarts[code];
     return true;
 }
 

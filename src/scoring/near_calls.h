@@ -26,11 +26,11 @@ NearEdit EditBetween(std::string_view text, std::string_view call);
 constexpr std::size_t NearCallMaxLength = 14;
 using NearCall = ShortString<NearCallMaxLength>;
 
-// The packed calls in one order, and where the calls of each first two
-// characters begin among them.
+// The packed calls in one order, and where the calls of each first
+// character begin among them, and of each second character among those.
 struct NearOrder {
     std::vector<uint64_t> keys;
-    std::vector<uint32_t> starts;
+    std::vector<uint32_t> firstStarts, starts;
 };
 
 struct NearIndex {
