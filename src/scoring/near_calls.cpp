@@ -120,6 +120,18 @@ Range Narrowed(Range range, uint64_t prefix, int depth) {
     return {low, std::lower_bound(low, range.end, prefix + Placed(1, depth))};
 }
 
+// The first of the sorted calls after `at`, which is below `key`, that is
+// not below it: looked for in steps that double, then halved, so that a
+// near one takes few steps and a far one not many more.
+const uint64_t* GallopTo(const uint64_t* at, const uint64_t* end, uint64_t key) {
+    std::ptrdiff_t step = 1;
+    while (end - at > step && at[step] < key) {
+        at += step;
+        step *= 2;
+    }
+    return std::lower_bound(at + 1, end - at > step ? at + step : end, key);
+}
+
 // Each pair's first call is looked up from the last one's on: far fewer
 // steps than the calls of a database, and none for the many pairs no call
 // begins with.
@@ -131,7 +143,7 @@ void MakeStarts(NearOrder& order) {
     for (std::size_t pair = 0; pair < PairCount; ++pair) {
         const std::size_t first = pair / CodeCount, second = pair % CodeCount;
         const uint64_t begins = Placed(static_cast<unsigned>(first), 0) | Placed(static_cast<unsigned>(second), 1);
-        if (at != whole.end && *at < begins) at = std::lower_bound(at + 1, whole.end, begins);
+        if (at != whole.end && *at < begins) at = GallopTo(at, whole.end, begins);
         const auto offset = static_cast<uint32_t>(at - whole.begin);
         if (second == 0) order.firstStarts[first] = offset;
         order.starts[pair] = offset - order.firstStarts[first];
