@@ -224,18 +224,28 @@ void Walk(const Reading& reading, int from, Found& found) {
                                            (text & From(i + 2))
                                      : NoKey;
         if (range.size() < PassBelow) {
-            // Changed: all but the code at i as the text's (at i == n, a
-            // code added at the end). Added: the codes after i as the
-            // text's from i.
-            const uint64_t others = ~Placed(static_cast<unsigned>(CodeMask), i);
-            const uint64_t changed = text & others;
+            // The calls of the range begin as the text does. Changed: the
+            // codes after i as the text's (at i == n, a code added at the
+            // end). Added: the codes after i as the text's from i. The calls
+            // that go on as the text at i are left to the next position:
+            // an edit at i that keeps its code is one there too.
+            const uint64_t changed = text & From(i + 1);
             const uint64_t added = n < PackedLength ? (text & From(i)) >> CodeBits : NoKey;
-            for (const uint64_t* item = range.begin; item != range.end; ++item) {
-                const uint64_t key = *item;
-                if (((key & others) == changed) | ((key & From(i + 1)) == added) | (key == dropped) |
-                    (key == swapped))
-                    if (key != text) found.Add(key);
+            const auto pass = [&](const uint64_t* item, const uint64_t* end) {
+                for (; item != end; ++item) {
+                    const uint64_t key = *item;
+                    const uint64_t rest = key & From(i + 1);
+                    if ((rest == changed) | (rest == added) | (key == dropped) | (key == swapped))
+                        if (key != text) found.Add(key);
+                }
+            };
+            if (i == n) {
+                pass(range.begin, range.end);
+                return;
             }
+            const Range next = reading.ranges[static_cast<std::size_t>(i) + 1];
+            pass(range.begin, next.begin);
+            pass(next.end, range.end);
             continue;
         }
         if (dropped != NoKey) found.AddIfIn(range, dropped);
