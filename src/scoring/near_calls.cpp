@@ -168,7 +168,7 @@ struct Found {
 };
 
 // So few calls are each compared whole sooner than looked at edit by edit.
-constexpr std::ptrdiff_t ScanBelow = 16;
+constexpr std::ptrdiff_t ScanBelow = 8;
 // Up to so many calls are read in one pass for the edits at one position
 // (sequential reads of a few cache lines); more are looked up one by one.
 constexpr std::ptrdiff_t PassBelow = 512;
