@@ -55,11 +55,20 @@ std::optional<uint64_t> Pack(std::string_view call, bool backwards) {
     return key;
 }
 
+// The codes at places k and k + 5 from the bottom.
+constexpr uint64_t PlacesOf(int k) {
+    return CodeMask << (CodeBits * k) | CodeMask << (CodeBits * (k + PackedLength / 2));
+}
+
+// The call read backwards: the ten places turned end for end (the halves
+// of five swapped, then the places of each half), which puts the first
+// code lowest, and moved up so that the last is highest.
 uint64_t Backwards(uint64_t key) {
-    const int n = LengthOf(key);
-    uint64_t back = 0;
-    for (int k = 0; k < n; ++k) back |= Placed(CodeAt(key, k), n - 1 - k);
-    return back;
+    constexpr int Half = CodeBits * PackedLength / 2;
+    uint64_t turned = key >> Half | (key & ((uint64_t{1} << Half) - 1)) << Half;
+    turned = (turned & PlacesOf(2)) | (turned & PlacesOf(0)) << 4 * CodeBits | (turned & PlacesOf(4)) >> 4 * CodeBits |
+             (turned & PlacesOf(1)) << 2 * CodeBits | (turned & PlacesOf(3)) >> 2 * CodeBits;
+    return turned << CodeBits * (PackedLength - LengthOf(key));
 }
 
 NearCall Unpack(uint64_t key) {
