@@ -232,6 +232,9 @@ void Walk(const Reading& reading, int from, Found& found) {
                                      ? head | Placed(CodeAt(text, i + 1), i) | Placed(CodeAt(text, i), i + 1) |
                                            (text & From(i + 2))
                                      : NoKey;
+        // A code dropped or swapped at i makes one call: looked up.
+        if (dropped != NoKey) found.AddIfIn(range, dropped);
+        if (swapped != NoKey) found.AddIfIn(range, swapped);
         if (range.size() < PassBelow) {
             // The calls of the range begin as the text does. Changed: the
             // codes after i as the text's (at i == n, a code added at the
@@ -242,10 +245,8 @@ void Walk(const Reading& reading, int from, Found& found) {
             const uint64_t added = n < PackedLength ? (text & From(i)) >> CodeBits : NoKey;
             const auto pass = [&](const uint64_t* item, const uint64_t* end) {
                 for (; item != end; ++item) {
-                    const uint64_t key = *item;
-                    const uint64_t rest = key & From(i + 1);
-                    if ((rest == changed) | (rest == added) | (key == dropped) | (key == swapped))
-                        if (key != text) found.Add(key);
+                    const uint64_t rest = *item & From(i + 1);
+                    if ((rest == changed || rest == added) && *item != text) found.Add(*item);
                 }
             };
             if (i == n) {
@@ -257,8 +258,6 @@ void Walk(const Reading& reading, int from, Found& found) {
             pass(next.end, range.end);
             continue;
         }
-        if (dropped != NoKey) found.AddIfIn(range, dropped);
-        if (swapped != NoKey) found.AddIfIn(range, swapped);
         for (const uint64_t* child = range.begin; child != range.end;) {
             const unsigned c = CodeAt(*child, i);
             const Range calls{child, std::lower_bound(child, range.end, head | Placed(c + 1, i))};
