@@ -57,25 +57,23 @@ struct LogNearState {
 };
 LogNearState LogNear;
 
-void AddEntryCalls(int j, std::vector<std::string_view>* calls) {
+void AddEntryCalls(int j, std::vector<std::string_view>& calls) {
     const QsoRecord& entry = LogEntry(j);
-    for (const ShortString<14>* call : {&entry.Call, &entry.Call2}) {
-        if (call->empty()) continue;
-        if (calls != nullptr) calls->push_back(call->view());
-        else AddToIndex(LogNear.index, call->view());
-    }
+    for (const ShortString<14>* call : {&entry.Call, &entry.Call2})
+        if (!call->empty()) calls.push_back(call->view());
 }
 
 const NearIndex& LogNearIndex() {
     if (LogNear.current) return LogNear.index;
     const int stored = std::min(Log.NextIndex, MaxLogEntries + 2);
     const bool typingNew = Log.CursorIndex >= Log.NextIndex;
+    std::vector<std::string_view> calls;
     if (typingNew && LogNear.appendOnly && LogNear.upTo <= stored) {
-        for (int j = LogNear.upTo; j < stored; ++j) AddEntryCalls(j, nullptr);
+        for (int j = LogNear.upTo; j < stored; ++j) AddEntryCalls(j, calls);
+        AddToIndex(LogNear.index, calls);
     } else {
-        std::vector<std::string_view> calls;
         for (int j = 1; j < stored; ++j)
-            if (j != Log.CursorIndex) AddEntryCalls(j, &calls);
+            if (j != Log.CursorIndex) AddEntryCalls(j, calls);
         IndexCalls(LogNear.index, calls);
     }
     LogNear.appendOnly = typingNew;
@@ -92,7 +90,8 @@ void ShowNearCalls(std::string_view text, std::span<std::string_view> shown, int
     bool held = false;
     int count = FindNearCallsUnlessHeld(LogNearIndex(), text, near, held);
     if (held) return;
-    count += FindNearCallsUnlessHeld(KnownNearIndex(), text, std::span(near).subspan(static_cast<std::size_t>(count)), held);
+    count += FindNearCallsUnlessHeld(KnownNearIndex(), text, std::span(near).subspan(static_cast<std::size_t>(count)),
+                                     held);
     if (held) return;
     TextColor(NearCallColour);
     for (int i = 0; i < count && cell < PanelCells; ++i) {

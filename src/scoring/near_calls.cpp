@@ -90,7 +90,8 @@ bool NearKey(uint64_t text, uint64_t call) {
     const uint64_t tHere = t << before, cHere = c << before;
     const uint64_t tPast = tHere << CodeBits, cPast = cHere << CodeBits;
     constexpr int Top = 64 - CodeBits;
-    const uint64_t tSwapped = (tHere >> Top << (Top - CodeBits)) | (tPast >> Top << Top) | (tPast << CodeBits >> 2 * CodeBits);
+    const uint64_t tSwapped =
+        (tHere >> Top << (Top - CodeBits)) | (tPast >> Top << Top) | (tPast << CodeBits >> 2 * CodeBits);
     return (tPast == cPast) | (cPast == tHere) | (cHere == tPast) | (tSwapped == cHere);
 }
 
@@ -315,7 +316,8 @@ void FindForOddText(const NearIndex& index, std::string_view text, Found& found)
             odd = k;
         }
     const auto lookUp = [&](const std::string& call) {
-        if (const std::optional<uint64_t> key = Pack(call, false); key && OrderHolds(index.forward, *key)) found.Add(*key);
+        if (const std::optional<uint64_t> key = Pack(call, false); key && OrderHolds(index.forward, *key))
+            found.Add(*key);
     };
     for (std::size_t k = 0; k < n; ++k)
         if (odd == n || k == odd) lookUp(std::string(text.substr(0, k)).append(text.substr(k + 1)));
@@ -371,19 +373,31 @@ void SortBoth(NearIndex& index) {
                     index.odd.end());
 }
 
-// One more call into an order, unless it is there: moved in at its place,
-// the calls after it and the tables moved up by one. Whether it was new.
-bool Insert(NearOrder& order, uint64_t key) {
+// Calls not in the order, sorted, once each, moved in at their places in
+// one sweep from the back, so that a call of the order moves once however
+// many come in before it; then the tables follow.
+void InsertAll(NearOrder& order, std::span<const uint64_t> fresh) {
     if (order.starts.empty()) MakeStarts(order);
-    const std::size_t pair = PairOf(key);
-    const Range part = Part(order, pair, pair + 1);
-    const uint64_t* at = std::lower_bound(part.begin, part.end, key);
-    if (at != part.end && *at == key) return false;
-    order.keys.insert(order.keys.begin() + (at - order.keys.data()), key);
-    const std::size_t first = pair / CodeCount;
-    for (std::size_t later = pair + 1; later < (first + 1) * CodeCount; ++later) ++order.starts[later];
-    for (std::size_t code = first + 1; code <= CodeCount; ++code) ++order.firstStarts[code];
-    return true;
+    std::vector<uint64_t>& keys = order.keys;
+    std::size_t end = keys.size(); // the calls before end are where the tables say
+    keys.resize(end + fresh.size());
+    for (std::size_t k = fresh.size(); k-- > 0;) {
+        const std::size_t pair = PairOf(fresh[k]);
+        const Range part = Part(order, pair, pair + 1);
+        const uint64_t* at =
+            std::lower_bound(part.begin, std::min<const uint64_t*>(part.end, keys.data() + end), fresh[k]);
+        const auto place = at - keys.data();
+        const auto last = static_cast<std::ptrdiff_t>(end);
+        std::move_backward(keys.begin() + place, keys.begin() + last,
+                           keys.begin() + last + static_cast<std::ptrdiff_t>(k) + 1);
+        keys[static_cast<std::size_t>(place) + k] = fresh[k];
+        end = static_cast<std::size_t>(place);
+    }
+    for (uint64_t key : fresh) {
+        const std::size_t pair = PairOf(key), first = pair / CodeCount;
+        for (std::size_t later = pair + 1; later < (first + 1) * CodeCount; ++later) ++order.starts[later];
+        for (std::size_t code = first + 1; code <= CodeCount; ++code) ++order.firstStarts[code];
+    }
 }
 
 void Collect(NearIndex& index, std::string_view call) {
@@ -474,15 +488,25 @@ void IndexCalls(NearIndex& index, std::span<const std::string_view> calls) {
     SortBoth(index);
 }
 
-void AddToIndex(NearIndex& index, std::string_view call) {
-    if (call.empty() || call.size() > NearCallMaxLength) return;
-    if (const std::optional<uint64_t> key = Pack(call, false)) {
-        if (Insert(index.forward, *key)) Insert(index.backward, Backwards(*key));
-    } else if (!IndexHolds(index, call)) {
-        NearCall odd{};
-        odd = call;
-        index.odd.push_back(odd);
+void AddToIndex(NearIndex& index, std::span<const std::string_view> calls) {
+    std::vector<uint64_t> fresh;
+    for (std::string_view call : calls) {
+        if (call.empty() || call.size() > NearCallMaxLength) continue;
+        if (const std::optional<uint64_t> key = Pack(call, false)) {
+            if (!OrderHolds(index.forward, *key)) fresh.push_back(*key);
+        } else if (!IndexHolds(index, call)) {
+            NearCall odd{};
+            odd = call;
+            index.odd.push_back(odd);
+        }
     }
+    if (fresh.empty()) return;
+    std::sort(fresh.begin(), fresh.end());
+    fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+    InsertAll(index.forward, fresh);
+    std::transform(fresh.begin(), fresh.end(), fresh.begin(), Backwards);
+    std::sort(fresh.begin(), fresh.end());
+    InsertAll(index.backward, fresh);
 }
 
 bool IndexHolds(const NearIndex& index, std::string_view call) {

@@ -47,8 +47,8 @@ constexpr int MaxNearCalls = 64;
 // The index of the calls of `text`, each ended by '\n'.
 void IndexCallText(NearIndex& index, std::string_view text);
 void IndexCalls(NearIndex& index, std::span<const std::string_view> calls);
-// One more call into an index, moved in at its place in both orders.
-void AddToIndex(NearIndex& index, std::string_view call);
+// More calls into an index, moved in at their places in both orders.
+void AddToIndex(NearIndex& index, std::span<const std::string_view> calls);
 bool IndexHolds(const NearIndex& index, std::string_view call);
 // The calls of the index one edit away from `text` (never the text itself),
 // at most found.size() of them, in the order of their characters; their

@@ -85,8 +85,8 @@ TEST(NearCallsFind, ACallListedTwiceIsFoundOnce) {
 // length, for the known-calls database as for a list of calls. The second
 // alphabet brings calls too long to pack and a character that does not
 // pack ('-'), in the calls and in the texts; the last is as large as a
-// database. An index the calls were added to one by one answers the same,
-// and so does the search that stops at a text the index holds.
+// database. An index the calls were added to a few at a time answers the
+// same, and so does the search that stops at a text the index holds.
 TEST(NearCallsFind, TheIndexAnswersAsAPlainScanDoes) {
     const struct {
         const char* alphabet;
@@ -108,9 +108,13 @@ TEST(NearCallsFind, TheIndexAnswersAsAPlainScanDoes) {
         std::vector<std::string_view> listed(calls.begin(), calls.end());
         NearIndex list;
         IndexCalls(list, listed);
-        // The same calls added one by one, as the log grows.
+        // The same calls added a few at a time, as the log grows.
         NearIndex grown;
-        for (std::string_view call : listed) AddToIndex(grown, call);
+        for (std::size_t at = 0; at < listed.size();) {
+            const std::size_t few = std::min<std::size_t>(1 + random() % 4, listed.size() - at);
+            AddToIndex(grown, std::span(listed).subspan(at, few));
+            at += few;
+        }
         ResetNearCalls();
         // MASTER.SCP skips the lines with other characters.
         if (alphabet.find('-') == std::string::npos) {
