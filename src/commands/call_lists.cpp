@@ -57,25 +57,23 @@ struct LogNearState {
 };
 LogNearState LogNear;
 
-void AddEntryCalls(int j, std::vector<std::string_view>* calls) {
+void AddEntryCalls(int j, std::vector<std::string_view>& calls) {
     const QsoRecord& entry = LogEntry(j);
-    for (const ShortString<14>* call : {&entry.Call, &entry.Call2}) {
-        if (call->empty()) continue;
-        if (calls != nullptr) calls->push_back(call->view());
-        else AddToIndex(LogNear.index, call->view());
-    }
+    for (const ShortString<14>* call : {&entry.Call, &entry.Call2})
+        if (!call->empty()) calls.push_back(call->view());
 }
 
 const NearIndex& LogNearIndex() {
     if (LogNear.current) return LogNear.index;
     const int stored = std::min(Log.NextIndex, MaxLogEntries + 2);
     const bool typingNew = Log.CursorIndex >= Log.NextIndex;
+    std::vector<std::string_view> calls;
     if (typingNew && LogNear.appendOnly && LogNear.upTo <= stored) {
-        for (int j = LogNear.upTo; j < stored; ++j) AddEntryCalls(j, nullptr);
+        for (int j = LogNear.upTo; j < stored; ++j) AddEntryCalls(j, calls);
+        AddToIndex(LogNear.index, calls);
     } else {
-        std::vector<std::string_view> calls;
         for (int j = 1; j < stored; ++j)
-            if (j != Log.CursorIndex) AddEntryCalls(j, &calls);
+            if (j != Log.CursorIndex) AddEntryCalls(j, calls);
         IndexCalls(LogNear.index, calls);
     }
     LogNear.appendOnly = typingNew;
@@ -88,12 +86,13 @@ const NearIndex& LogNearIndex() {
 // `cell` on, none of those already shown; nothing when the text is itself
 // a known or logged call.
 void ShowNearCalls(std::string_view text, std::span<std::string_view> shown, int cell) {
-    const NearIndex& logged = LogNearIndex();
-    const NearIndex& known = KnownNearIndex();
-    if (IndexHolds(logged, text) || IndexHolds(known, text)) return;
     std::array<NearCall, MaxNearCalls> near;
-    int count = FindNearCalls(logged, text, near);
-    count += FindNearCalls(known, text, std::span(near).subspan(static_cast<std::size_t>(count)));
+    bool held = false;
+    int count = FindNearCallsUnlessHeld(LogNearIndex(), text, near, held);
+    if (held) return;
+    count += FindNearCallsUnlessHeld(KnownNearIndex(), text, std::span(near).subspan(static_cast<std::size_t>(count)),
+                                     held);
+    if (held) return;
     TextColor(NearCallColour);
     for (int i = 0; i < count && cell < PanelCells; ++i) {
         const std::string_view call = near[static_cast<std::size_t>(i)].view();

@@ -55,11 +55,20 @@ std::optional<uint64_t> Pack(std::string_view call, bool backwards) {
     return key;
 }
 
+// The codes at places k and k + 5 from the bottom.
+constexpr uint64_t PlacesOf(int k) {
+    return CodeMask << (CodeBits * k) | CodeMask << (CodeBits * (k + PackedLength / 2));
+}
+
+// The call read backwards: the ten places turned end for end (the halves
+// of five swapped, then the places of each half), which puts the first
+// code lowest, and moved up so that the last is highest.
 uint64_t Backwards(uint64_t key) {
-    const int n = LengthOf(key);
-    uint64_t back = 0;
-    for (int k = 0; k < n; ++k) back |= Placed(CodeAt(key, k), n - 1 - k);
-    return back;
+    constexpr int Half = CodeBits * PackedLength / 2;
+    uint64_t turned = key >> Half | (key & ((uint64_t{1} << Half) - 1)) << Half;
+    turned = (turned & PlacesOf(2)) | (turned & PlacesOf(0)) << 4 * CodeBits | (turned & PlacesOf(4)) >> 4 * CodeBits |
+             (turned & PlacesOf(1)) << 2 * CodeBits | (turned & PlacesOf(3)) >> 2 * CodeBits;
+    return turned << CodeBits * (PackedLength - LengthOf(key));
 }
 
 NearCall Unpack(uint64_t key) {
@@ -69,25 +78,22 @@ NearCall Unpack(uint64_t key) {
     return call;
 }
 
-// EditBetween for packed calls, the text of n characters.
-NearEdit PackedEdit(uint64_t text, int n, uint64_t call) {
-    const int m = LengthOf(call);
-    if (m + 1 < n || m > n + 1) return NearEdit::Far;
-    if (text == call) return NearEdit::Same;
-    const int head = (std::countl_zero(text ^ call) - UnusedBits) / CodeBits;
-    const uint64_t ends = text >> CodeBits * (PackedLength - n) ^ call >> CodeBits * (PackedLength - m);
-    const int tail = std::min({std::countr_zero(ends) / CodeBits, n - head, m - head});
-    const int textLeft = n - head - tail, callLeft = m - head - tail;
-    if (textLeft == 1 && callLeft == 1) return NearEdit::Changed;
-    if (textLeft == 0 && callLeft == 1) return NearEdit::Added;
-    if (textLeft == 1 && callLeft == 0) return NearEdit::Dropped;
-    if (textLeft == 2 && callLeft == 2 && CodeAt(text, head) == CodeAt(call, head + 1) &&
-        CodeAt(text, head + 1) == CodeAt(call, head))
-        return NearEdit::Swapped;
-    return NearEdit::Far;
+// Whether a packed call is one edit from the packed text, not the text
+// itself. Past the first code where the two differ the rest of one must be
+// the rest of the other, that code left out of one or of both, or the two
+// codes there swapped; the lengths follow. The codes are moved to the top
+// of the number, the differing one first.
+bool NearKey(uint64_t text, uint64_t call) {
+    const uint64_t t = text << UnusedBits, c = call << UnusedBits;
+    if (t == c) return false;
+    const int before = std::countl_zero(t ^ c) / CodeBits * CodeBits;
+    const uint64_t tHere = t << before, cHere = c << before;
+    const uint64_t tPast = tHere << CodeBits, cPast = cHere << CodeBits;
+    constexpr int Top = 64 - CodeBits;
+    const uint64_t tSwapped =
+        (tHere >> Top << (Top - CodeBits)) | (tPast >> Top << Top) | (tPast << CodeBits >> 2 * CodeBits);
+    return (tPast == cPast) | (cPast == tHere) | (cHere == tPast) | (tSwapped == cHere);
 }
-
-bool IsNear(NearEdit edit) { return edit != NearEdit::Same && edit != NearEdit::Far; }
 
 struct Range {
     const uint64_t* begin;
@@ -102,14 +108,19 @@ bool Holds(Range range, uint64_t key) {
     return at != range.end && *at == key;
 }
 
-// The order's table says where the calls of each first two characters
-// begin: the two codes as one number.
+// The order's tables say where the calls of each first character begin,
+// and those of each second character among them: the two codes as one
+// number, the pair.
 constexpr std::size_t CodeCount = Alphabet.size() + 1;
 constexpr std::size_t PairCount = CodeCount * CodeCount;
 std::size_t PairOf(uint64_t key) { return CodeAt(key, 0) * CodeCount + CodeAt(key, 1); }
 
+const uint64_t* StartOf(const NearOrder& order, std::size_t pair) {
+    return order.keys.data() + order.firstStarts[pair / CodeCount] + order.starts[pair];
+}
+
 Range Part(const NearOrder& order, std::size_t from, std::size_t to) {
-    return {order.keys.data() + order.starts[from], order.keys.data() + order.starts[to]};
+    return {StartOf(order, from), StartOf(order, to)};
 }
 
 // The calls of a range that begin with `prefix`'s first `depth` + 1
@@ -119,13 +130,35 @@ Range Narrowed(Range range, uint64_t prefix, int depth) {
     return {low, std::lower_bound(low, range.end, prefix + Placed(1, depth))};
 }
 
+// The first of the sorted calls after `at`, which is below `key`, that is
+// not below it: looked for in steps that double, then halved, so that a
+// near one takes few steps and a far one not many more.
+const uint64_t* GallopTo(const uint64_t* at, const uint64_t* end, uint64_t key) {
+    std::ptrdiff_t step = 1;
+    while (end - at > step && at[step] < key) {
+        at += step;
+        step *= 2;
+    }
+    return std::lower_bound(at + 1, end - at > step ? at + step : end, key);
+}
+
+// Each pair's first call is looked up from the last one's on: far fewer
+// steps than the calls of a database, and none for the many pairs no call
+// begins with.
 void MakeStarts(NearOrder& order) {
     order.starts.assign(PairCount + 1, 0);
-    std::size_t at = 0;
-    for (std::size_t pair = 0; pair <= PairCount; ++pair) {
-        while (at < order.keys.size() && PairOf(order.keys[at]) < pair) ++at;
-        order.starts[pair] = static_cast<uint32_t>(at);
+    order.firstStarts.assign(CodeCount + 1, 0);
+    const Range whole = Whole(order);
+    const uint64_t* at = whole.begin;
+    for (std::size_t pair = 0; pair < PairCount; ++pair) {
+        const std::size_t first = pair / CodeCount, second = pair % CodeCount;
+        const uint64_t begins = Placed(static_cast<unsigned>(first), 0) | Placed(static_cast<unsigned>(second), 1);
+        if (at != whole.end && *at < begins) at = GallopTo(at, whole.end, begins);
+        const auto offset = static_cast<uint32_t>(at - whole.begin);
+        if (second == 0) order.firstStarts[first] = offset;
+        order.starts[pair] = offset - order.firstStarts[first];
     }
+    order.firstStarts[CodeCount] = static_cast<uint32_t>(whole.size());
 }
 
 bool OrderHolds(const NearOrder& order, uint64_t key) {
@@ -145,7 +178,7 @@ struct Found {
 };
 
 // So few calls are each compared whole sooner than looked at edit by edit.
-constexpr std::ptrdiff_t ScanBelow = 16;
+constexpr std::ptrdiff_t ScanBelow = 8;
 // Up to so many calls are read in one pass for the edits at one position
 // (sequential reads of a few cache lines); more are looked up one by one.
 constexpr std::ptrdiff_t PassBelow = 512;
@@ -161,10 +194,12 @@ struct Reading {
 };
 
 Reading Read(const NearOrder& order, uint64_t text, int n) {
-    Reading reading{text, n, {}};
+    Reading reading; // ranges 0 .. n are set, no more are read
+    reading.text = text;
+    reading.n = n;
     reading.ranges[0] = Whole(order);
     if (order.keys.empty()) {
-        reading.ranges.fill(reading.ranges[0]);
+        std::fill_n(reading.ranges.begin() + 1, n, reading.ranges[0]);
         return reading;
     }
     const std::size_t first = CodeAt(text, 0) * CodeCount;
@@ -188,7 +223,7 @@ void Walk(const Reading& reading, int from, Found& found) {
         const Range range = reading.ranges[static_cast<std::size_t>(i)];
         if (range.size() < ScanBelow) {
             for (const uint64_t* item = range.begin; item != range.end; ++item)
-                if (IsNear(PackedEdit(text, n, *item))) found.Add(*item);
+                if (NearKey(text, *item)) found.Add(*item);
             return;
         }
         if (i == PackedLength) return;
@@ -198,23 +233,32 @@ void Walk(const Reading& reading, int from, Found& found) {
                                      ? head | Placed(CodeAt(text, i + 1), i) | Placed(CodeAt(text, i), i + 1) |
                                            (text & From(i + 2))
                                      : NoKey;
-        if (range.size() < PassBelow) {
-            // Changed: all but the code at i as the text's (at i == n, a
-            // code added at the end). Added: the codes after i as the
-            // text's from i.
-            const uint64_t others = ~Placed(static_cast<unsigned>(CodeMask), i);
-            const uint64_t changed = text & others;
-            const uint64_t added = n < PackedLength ? (text & From(i)) >> CodeBits : NoKey;
-            for (const uint64_t* item = range.begin; item != range.end; ++item) {
-                const uint64_t key = *item;
-                if (((key & others) == changed) | ((key & From(i + 1)) == added) | (key == dropped) |
-                    (key == swapped))
-                    if (key != text) found.Add(key);
-            }
-            continue;
-        }
+        // A code dropped or swapped at i makes one call: looked up.
         if (dropped != NoKey) found.AddIfIn(range, dropped);
         if (swapped != NoKey) found.AddIfIn(range, swapped);
+        if (range.size() < PassBelow) {
+            // The calls of the range begin as the text does. Changed: the
+            // codes after i as the text's (at i == n, a code added at the
+            // end). Added: the codes after i as the text's from i. The calls
+            // that go on as the text at i are left to the next position:
+            // an edit at i that keeps its code is one there too.
+            const uint64_t changed = text & From(i + 1);
+            const uint64_t added = n < PackedLength ? (text & From(i)) >> CodeBits : NoKey;
+            const auto pass = [&](const uint64_t* item, const uint64_t* end) {
+                for (; item != end; ++item) {
+                    const uint64_t rest = *item & From(i + 1);
+                    if ((rest == changed || rest == added) && *item != text) found.Add(*item);
+                }
+            };
+            if (i == n) {
+                pass(range.begin, range.end);
+                return;
+            }
+            const Range next = reading.ranges[static_cast<std::size_t>(i) + 1];
+            pass(range.begin, next.begin);
+            pass(next.end, range.end);
+            continue;
+        }
         for (const uint64_t* child = range.begin; child != range.end;) {
             const unsigned c = CodeAt(*child, i);
             const Range calls{child, std::lower_bound(child, range.end, head | Placed(c + 1, i))};
@@ -231,9 +275,14 @@ void Walk(const Reading& reading, int from, Found& found) {
 // The text packs: the edits from position h on are looked for among the
 // calls that begin with its first h characters, those before h among the
 // calls that end with the rest; h is where the two together are fewest.
-// Only a swap across h is in neither, and is looked up.
-void FindPacked(const NearIndex& index, uint64_t text, int n, Found& found) {
+// Only a swap across h is in neither, and is looked up. Whether the text
+// is itself a call of the index (the first of those it begins), and if so
+// and `stopIfHeld`, nothing is looked for.
+bool FindPacked(const NearIndex& index, uint64_t text, int n, bool stopIfHeld, Found& found) {
     const Reading front = Read(index.forward, text, n);
+    const Range beginning = front.ranges[static_cast<std::size_t>(n)];
+    const bool held = beginning.size() > 0 && *beginning.begin == text;
+    if (held && stopIfHeld) return true;
     const Reading rear = Read(index.backward, Backwards(text), n);
     const auto cost = [&](int h) {
         return front.ranges[static_cast<std::size_t>(h)].size() + rear.ranges[static_cast<std::size_t>(n - h)].size();
@@ -247,15 +296,13 @@ void FindPacked(const NearIndex& index, uint64_t text, int n, Found& found) {
                                  Placed(CodeAt(text, h - 1), h) | (text & From(h + 1));
         if (OrderHolds(index.forward, swapped)) found.Add(swapped);
     }
-    if (h == 0) return;
+    if (h == 0) return held;
     found.backwards = true;
     Walk(rear, n - h, found);
     found.backwards = false;
+    return held;
 }
 
-bool PackedHeld(const NearIndex& index, uint64_t key) {
-    return OrderHolds(index.forward, key) || std::find(index.recent.begin(), index.recent.end(), key) != index.recent.end();
-}
 
 // A text that does not pack has near calls among the packed ones only by
 // losing its one odd character (or one of eleven), or by that character
@@ -269,7 +316,8 @@ void FindForOddText(const NearIndex& index, std::string_view text, Found& found)
             odd = k;
         }
     const auto lookUp = [&](const std::string& call) {
-        if (const std::optional<uint64_t> key = Pack(call, false); key && PackedHeld(index, *key)) found.Add(*key);
+        if (const std::optional<uint64_t> key = Pack(call, false); key && OrderHolds(index.forward, *key))
+            found.Add(*key);
     };
     for (std::size_t k = 0; k < n; ++k)
         if (odd == n || k == odd) lookUp(std::string(text.substr(0, k)).append(text.substr(k + 1)));
@@ -280,10 +328,6 @@ void FindForOddText(const NearIndex& index, std::string_view text, Found& found)
         lookUp(changed);
     }
 }
-
-// Calls added one by one wait unsorted, read one by one, until there are
-// so many: then they are sorted in with the rest.
-constexpr std::size_t RecentLimit = 32;
 
 // Fewer calls are sorted by comparing them whole.
 constexpr std::size_t RadixBelow = 32;
@@ -329,6 +373,33 @@ void SortBoth(NearIndex& index) {
                     index.odd.end());
 }
 
+// Calls not in the order, sorted, once each, moved in at their places in
+// one sweep from the back, so that a call of the order moves once however
+// many come in before it; then the tables follow.
+void InsertAll(NearOrder& order, std::span<const uint64_t> fresh) {
+    if (order.starts.empty()) MakeStarts(order);
+    std::vector<uint64_t>& keys = order.keys;
+    std::size_t end = keys.size(); // the calls before end are where the tables say
+    keys.resize(end + fresh.size());
+    for (std::size_t k = fresh.size(); k-- > 0;) {
+        const std::size_t pair = PairOf(fresh[k]);
+        const Range part = Part(order, pair, pair + 1);
+        const uint64_t* at =
+            std::lower_bound(part.begin, std::min<const uint64_t*>(part.end, keys.data() + end), fresh[k]);
+        const auto place = at - keys.data();
+        const auto last = static_cast<std::ptrdiff_t>(end);
+        std::move_backward(keys.begin() + place, keys.begin() + last,
+                           keys.begin() + last + static_cast<std::ptrdiff_t>(k) + 1);
+        keys[static_cast<std::size_t>(place) + k] = fresh[k];
+        end = static_cast<std::size_t>(place);
+    }
+    for (uint64_t key : fresh) {
+        const std::size_t pair = PairOf(key), first = pair / CodeCount;
+        for (std::size_t later = pair + 1; later < (first + 1) * CodeCount; ++later) ++order.starts[later];
+        for (std::size_t code = first + 1; code <= CodeCount; ++code) ++order.firstStarts[code];
+    }
+}
+
 void Collect(NearIndex& index, std::string_view call) {
     if (call.empty() || call.size() > NearCallMaxLength) return;
     if (const std::optional<uint64_t> key = Pack(call, false)) {
@@ -338,6 +409,37 @@ void Collect(NearIndex& index, std::string_view call) {
         odd = call;
         index.odd.push_back(odd);
     }
+}
+
+// The near calls of FindNearCalls; `held` whether the text is itself a
+// call of the index, and if so and `stopIfHeld`, none.
+int Find(const NearIndex& index, std::string_view text, std::span<NearCall> found, bool stopIfHeld, bool& held) {
+    held = false;
+    const std::size_t n = text.size();
+    if (n == 0 || n > NearCallMaxLength || (index.forward.keys.empty() && index.odd.empty())) return 0;
+    Found packed;
+    if (const std::optional<uint64_t> key = Pack(text, false)) {
+        held = FindPacked(index, *key, static_cast<int>(n), stopIfHeld, packed);
+    } else {
+        held = std::any_of(index.odd.begin(), index.odd.end(), [&](const NearCall& odd) { return odd.view() == text; });
+        if (!held || !stopIfHeld) FindForOddText(index, text, packed);
+    }
+    if (held && stopIfHeld) return 0;
+    std::sort(packed.keys.begin(), packed.keys.begin() + packed.count);
+    const auto last = std::unique(packed.keys.begin(), packed.keys.begin() + packed.count);
+    int count = 0;
+    for (auto item = packed.keys.begin(); item != last && count < static_cast<int>(found.size()); ++item)
+        found[static_cast<std::size_t>(count++)] = Unpack(*item);
+    // The packed calls come in the order of their characters already.
+    const int unpacked = count;
+    for (const NearCall& odd : index.odd)
+        if (count < static_cast<int>(found.size()) && odd.size() + 1 >= n && odd.size() <= n + 1 &&
+            EditBetween(text, odd.view()) != NearEdit::Same && EditBetween(text, odd.view()) != NearEdit::Far)
+            found[static_cast<std::size_t>(count++)] = odd;
+    if (count > unpacked)
+        std::sort(found.begin(), found.begin() + count,
+                  [](const NearCall& a, const NearCall& b) { return a.view() < b.view(); });
+    return count;
 }
 
 struct KnownNearState {
@@ -386,57 +488,39 @@ void IndexCalls(NearIndex& index, std::span<const std::string_view> calls) {
     SortBoth(index);
 }
 
-void AddToIndex(NearIndex& index, std::string_view call) {
-    if (call.empty() || call.size() > NearCallMaxLength || IndexHolds(index, call)) return;
-    const std::optional<uint64_t> key = Pack(call, false);
-    if (!key) {
-        NearCall odd{};
-        odd = call;
-        index.odd.push_back(odd);
-        return;
+void AddToIndex(NearIndex& index, std::span<const std::string_view> calls) {
+    std::vector<uint64_t> fresh;
+    for (std::string_view call : calls) {
+        if (call.empty() || call.size() > NearCallMaxLength) continue;
+        if (const std::optional<uint64_t> key = Pack(call, false)) {
+            if (!OrderHolds(index.forward, *key)) fresh.push_back(*key);
+        } else if (!IndexHolds(index, call)) {
+            NearCall odd{};
+            odd = call;
+            index.odd.push_back(odd);
+        }
     }
-    index.recent.push_back(*key);
-    if (index.recent.size() < RecentLimit) return;
-    const auto mergeIn = [](NearOrder& order, std::vector<uint64_t>& keys) {
-        std::sort(keys.begin(), keys.end());
-        const auto middle = order.keys.insert(order.keys.end(), keys.begin(), keys.end());
-        std::inplace_merge(order.keys.begin(), middle, order.keys.end());
-        MakeStarts(order);
-    };
-    mergeIn(index.forward, index.recent);
-    std::transform(index.recent.begin(), index.recent.end(), index.recent.begin(), Backwards);
-    mergeIn(index.backward, index.recent);
-    index.recent.clear();
+    if (fresh.empty()) return;
+    std::sort(fresh.begin(), fresh.end());
+    fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+    InsertAll(index.forward, fresh);
+    std::transform(fresh.begin(), fresh.end(), fresh.begin(), Backwards);
+    std::sort(fresh.begin(), fresh.end());
+    InsertAll(index.backward, fresh);
 }
 
 bool IndexHolds(const NearIndex& index, std::string_view call) {
-    if (const std::optional<uint64_t> key = Pack(call, false)) return PackedHeld(index, *key);
+    if (const std::optional<uint64_t> key = Pack(call, false)) return OrderHolds(index.forward, *key);
     return std::any_of(index.odd.begin(), index.odd.end(), [&](const NearCall& odd) { return odd.view() == call; });
 }
 
 int FindNearCalls(const NearIndex& index, std::string_view text, std::span<NearCall> found) {
-    const std::size_t n = text.size();
-    if (n == 0 || n > NearCallMaxLength || found.empty()) return 0;
-    Found packed;
-    if (const std::optional<uint64_t> key = Pack(text, false)) {
-        FindPacked(index, *key, static_cast<int>(n), packed);
-        for (uint64_t recent : index.recent)
-            if (IsNear(PackedEdit(*key, static_cast<int>(n), recent))) packed.Add(recent);
-    } else {
-        FindForOddText(index, text, packed);
-    }
-    std::sort(packed.keys.begin(), packed.keys.begin() + packed.count);
-    const auto last = std::unique(packed.keys.begin(), packed.keys.begin() + packed.count);
-    int count = 0;
-    for (auto item = packed.keys.begin(); item != last && count < static_cast<int>(found.size()); ++item)
-        found[static_cast<std::size_t>(count++)] = Unpack(*item);
-    for (const NearCall& odd : index.odd)
-        if (count < static_cast<int>(found.size()) && odd.size() + 1 >= n && odd.size() <= n + 1 &&
-            IsNear(EditBetween(text, odd.view())))
-            found[static_cast<std::size_t>(count++)] = odd;
-    std::sort(found.begin(), found.begin() + count,
-              [](const NearCall& a, const NearCall& b) { return a.view() < b.view(); });
-    return count;
+    bool held = false;
+    return Find(index, text, found, false, held);
+}
+
+int FindNearCallsUnlessHeld(const NearIndex& index, std::string_view text, std::span<NearCall> found, bool& held) {
+    return Find(index, text, found, true, held);
 }
 
 const NearIndex& KnownNearIndex() {

@@ -26,18 +26,16 @@ NearEdit EditBetween(std::string_view text, std::string_view call);
 constexpr std::size_t NearCallMaxLength = 14;
 using NearCall = ShortString<NearCallMaxLength>;
 
-// The packed calls in one order, and where the calls of each first two
-// characters begin among them.
+// The packed calls in one order, and where the calls of each first
+// character begin among them, and of each second character among those.
 struct NearOrder {
     std::vector<uint64_t> keys;
-    std::vector<uint32_t> starts;
+    std::vector<uint32_t> firstStarts, starts;
 };
 
 struct NearIndex {
     // The packed calls, once each, sorted as written and as read backwards.
     NearOrder forward, backward;
-    // Packed calls added since the orders were sorted, read one by one.
-    std::vector<uint64_t> recent;
     // The calls that do not pack (longer, or with other characters): few,
     // read one by one.
     std::vector<NearCall> odd;
@@ -49,14 +47,16 @@ constexpr int MaxNearCalls = 64;
 // The index of the calls of `text`, each ended by '\n'.
 void IndexCallText(NearIndex& index, std::string_view text);
 void IndexCalls(NearIndex& index, std::span<const std::string_view> calls);
-// One more call into an index; the orders are sorted again only after
-// every few calls.
-void AddToIndex(NearIndex& index, std::string_view call);
+// More calls into an index, moved in at their places in both orders.
+void AddToIndex(NearIndex& index, std::span<const std::string_view> calls);
 bool IndexHolds(const NearIndex& index, std::string_view call);
 // The calls of the index one edit away from `text` (never the text itself),
 // at most found.size() of them, in the order of their characters; their
 // number.
 int FindNearCalls(const NearIndex& index, std::string_view text, std::span<NearCall> found);
+// The same, unless the text is itself a call of the index: then `held`,
+// and nothing is looked for.
+int FindNearCallsUnlessHeld(const NearIndex& index, std::string_view text, std::span<NearCall> found, bool& held);
 
 // The index of the known calls (MASTER.SCP), made at its first use after the
 // database was read, so that start-up does not wait for it.

@@ -20,6 +20,21 @@ std::vector<std::string> Near(const NearIndex& index, std::string_view text) {
     return calls;
 }
 
+// What the partial check asks: the near calls unless the text is itself a
+// call of the index, which is said even with no room for a call.
+void ExpectNearUnlessHeld(const NearIndex& index, std::string_view text, const std::vector<std::string>& near,
+                          bool listed) {
+    bool held = !listed;
+    EXPECT_EQ(FindNearCallsUnlessHeld(index, text, std::span<NearCall>(), held), 0) << text;
+    EXPECT_EQ(held, listed) << text;
+    std::vector<NearCall> found(MaxNearCalls);
+    found.resize(static_cast<std::size_t>(FindNearCallsUnlessHeld(index, text, found, held)));
+    EXPECT_EQ(held, listed) << text;
+    std::vector<std::string> calls(found.size());
+    std::transform(found.begin(), found.end(), calls.begin(), [](const NearCall& call) { return call.str(); });
+    EXPECT_EQ(calls, listed ? std::vector<std::string>{} : near) << text;
+}
+
 NearIndex IndexOf(const std::vector<std::string_view>& calls) {
     NearIndex index;
     IndexCalls(index, calls);
@@ -70,7 +85,8 @@ TEST(NearCallsFind, ACallListedTwiceIsFoundOnce) {
 // length, for the known-calls database as for a list of calls. The second
 // alphabet brings calls too long to pack and a character that does not
 // pack ('-'), in the calls and in the texts; the last is as large as a
-// database. An index the calls were added to one by one answers the same.
+// database. An index the calls were added to a few at a time answers the
+// same, and so does the search that stops at a text the index holds.
 TEST(NearCallsFind, TheIndexAnswersAsAPlainScanDoes) {
     const struct {
         const char* alphabet;
@@ -92,9 +108,13 @@ TEST(NearCallsFind, TheIndexAnswersAsAPlainScanDoes) {
         std::vector<std::string_view> listed(calls.begin(), calls.end());
         NearIndex list;
         IndexCalls(list, listed);
-        // The same calls added one by one, as the log grows.
+        // The same calls added a few at a time, as the log grows.
         NearIndex grown;
-        for (std::string_view call : listed) AddToIndex(grown, call);
+        for (std::size_t at = 0; at < listed.size();) {
+            const std::size_t few = std::min<std::size_t>(1 + random() % 4, listed.size() - at);
+            AddToIndex(grown, std::span(listed).subspan(at, few));
+            at += few;
+        }
         ResetNearCalls();
         // MASTER.SCP skips the lines with other characters.
         if (alphabet.find('-') == std::string::npos) {
@@ -114,9 +134,12 @@ TEST(NearCallsFind, TheIndexAnswersAsAPlainScanDoes) {
             EXPECT_EQ(IndexHolds(list, text), listedCall) << text;
             EXPECT_EQ(Near(grown, text), expected) << text;
             EXPECT_EQ(IndexHolds(grown, text), listedCall) << text;
+            ExpectNearUnlessHeld(list, text, expected, listedCall);
+            ExpectNearUnlessHeld(grown, text, expected, listedCall);
             if (!KnownCalls.Loaded) continue;
             EXPECT_EQ(Near(KnownNearIndex(), text), expected) << text;
             EXPECT_EQ(IndexHolds(KnownNearIndex(), text), listedCall) << text;
+            ExpectNearUnlessHeld(KnownNearIndex(), text, expected, listedCall);
         }
         ResetKnownCalls();
     }
