@@ -171,7 +171,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ravn_key_instructions: cannot make %s (it must not exist yet)\n", keep.c_str());
         return 1;
     }
-    const std::string top = keep.empty() ? std::string(pattern) : keep;
+    // The program runs in the folder: callgrind's file must be named whole.
+    char* whole = keep.empty() ? nullptr : realpath(keep.c_str(), nullptr);
+    const std::string top = whole != nullptr ? std::string(whole) : std::string(pattern);
+    std::free(whole);
     const std::string folder = keep.empty() ? top : top + "/plain";
     const std::string scpFolder = top + "/scp";
     if ((!keep.empty() && mkdir(folder.c_str(), 0700) != 0) || mkdir(scpFolder.c_str(), 0700) != 0) return 1;
