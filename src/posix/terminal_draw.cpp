@@ -242,11 +242,28 @@ void DrawRow(int row) {
             SetPen(look, glyph.lineDrawing);
         if (glyph.length == 1) TermOut.out.push_back(glyph.bytes[0]);
         else TermOut.out.append(glyph.bytes, glyph.length);
+        const uint8_t attribute = cells[2 * column + 1];
         drawn[2 * column] = cells[2 * column];
-        drawn[2 * column + 1] = cells[2 * column + 1];
+        drawn[2 * column + 1] = attribute;
         ++column;
+        ++TermDraw.atColumn;
+        // The changed cells that follow in the same colours, each one byte
+        // of the same character set, need neither a move nor a pen: they
+        // are sent as they come. A blank is left to the loop, which may
+        // erase a run of them.
+        for (; column < ScreenColumns; ++column, ++TermDraw.atColumn) {
+            const uint8_t character = cells[2 * column];
+            if (cells[2 * column + 1] != attribute || character == ' ' ||
+                (character == drawn[2 * column] && attribute == drawn[2 * column + 1]))
+                break;
+            const Glyph& next = TermEntry.glyphs[character];
+            if (next.length != 1 || next.lineDrawing != TermDraw.lineDrawingOn) break;
+            TermOut.out.push_back(next.bytes[0]);
+            drawn[2 * column] = character;
+            drawn[2 * column + 1] = attribute;
+        }
         // After the last column the cursor waits to wrap: its place is not known.
-        if (++TermDraw.atColumn >= ScreenColumns) TermDraw.atRow = TermDraw.atColumn = -1;
+        if (TermDraw.atColumn >= ScreenColumns) TermDraw.atRow = TermDraw.atColumn = -1;
     }
 }
 
