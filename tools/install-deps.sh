@@ -76,12 +76,22 @@ if [ "$mode" = --fuzz ]; then
 fi
 [ "$mode" = --deb ] && want dpkg-dev have_cmd dpkg-shlibdeps
 
+# What the build does better with but can go without: one who cannot
+# install it is told so, and the build goes on.
+optional=" lld "
+is_optional() { [[ $optional == *" $1 "* ]]; }
+only_optional() { local pkg; for pkg in "$@"; do is_optional "$pkg" || return 1; done; }
+
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" != 0 ] || ! have_cmd apt-get; then
     echo "Missing packages: ${need[*]}"
     echo "Install them with: sudo apt-get install ${need[*]}"
-    exit 1
+    only_optional "${need[@]}" || exit 1
+    echo "(lld only lays the logger's functions out: the build goes on without it)"
+    need=()
   fi
+fi
+if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq >"$log" 2>&1 ||
@@ -97,7 +107,7 @@ if [ ${#need[@]} -gt 0 ]; then
     done
     if [ ${#failed[@]} -gt 0 ]; then
       echo "install-deps: not to be had from the Debian archive (apt sources): ${failed[*]}" >&2
-      exit 1
+      only_optional "${failed[@]}" || exit 1
     fi
   fi
 fi

@@ -58,6 +58,17 @@ has "sudo apt-get install libncurses-dev" "the command"
 
 run --bogus; [ $? = 2 ] || fail "an unknown mode was accepted"
 
+# Without root, a missing lld alone is named and the build goes on.
+mkdir "$work/nolld"
+for tool in mktemp rm grep tail dirname cmake g++ make; do ln -s "$(command -v $tool)" "$work/nolld/$tool"; done
+cp "$work/bin/id" "$work/nolld/"
+printf '#!/bin/sh\necho "install ok installed"\n' > "$work/nolld/dpkg-query"
+chmod +x "$work/nolld/dpkg-query"
+FAKE_UID=1000 PATH="$work/nolld" "$(command -v bash)" "$work/tree/tools/install-deps.sh" > "$work/out" 2>&1 ||
+  fail "a missing lld stopped the build: $(cat "$work/out")"
+has "sudo apt-get install lld" "the optional package"
+has "the build goes on without it" "why it goes on"
+
 # On a machine with none of the commands, each package is asked for once.
 mkdir "$work/bare"
 for tool in mktemp rm grep tail dirname; do ln -s "$(command -v $tool)" "$work/bare/$tool"; done
