@@ -93,3 +93,16 @@ std::string ContestLog(int entries, const std::vector<std::string>& calls) {
     }
     return bytes;
 }
+
+void CopyWholeFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+}
+
+void WriteContestFolder(const std::string& folder, const std::string& prefixListPath, int entries,
+                        const std::vector<std::string>& calls) {
+    CopyWholeFile(prefixListPath, folder + "/ZOVIDA.DAT");
+    std::ofstream(folder + "/TEST.PAR", std::ios::binary) << ParText("SP9XYZ");
+    std::ofstream(folder + "/TEST.LOG", std::ios::binary) << ContestLog(entries, calls);
+}

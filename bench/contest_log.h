@@ -22,3 +22,12 @@ struct TypedEntry {
     std::string ctrl;
 };
 TypedEntry ContestEntry(int index, const std::vector<std::string>& calls);
+
+// A copy of the file `from`, byte for byte.
+void CopyWholeFile(const std::string& from, const std::string& to);
+
+// A folder the program is started in on the contest TEST: ZOVIDA.DAT copied
+// from `prefixListPath`, the station SP9XYZ and a log of `entries` entries
+// drawn from `calls`.
+void WriteContestFolder(const std::string& folder, const std::string& prefixListPath, int entries,
+                        const std::vector<std::string>& calls);

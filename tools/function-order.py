@@ -50,7 +50,7 @@ def self_costs(path, binary):
                 # A recursive call's levels are named NAME'2, NAME'3, ...
                 fn = name_of("fn", line[3:]).split("'")[0]
                 fn_ob = current_ob
-            elif line.startswith(("cob=",)):
+            elif line.startswith("cob="):
                 name_of("ob", line[4:])
             elif line.startswith("cfn="):
                 name_of("fn", line[4:])

@@ -26,6 +26,11 @@ def index_rgb(index):
     return steps[index // 36], steps[index // 6 % 6], steps[index % 6]
 
 
+# The codes that set or clear one attribute.
+FLAG_CODES = {1: ("bold", True), 22: ("bold", False), 4: ("underline", True), 24: ("underline", False),
+              7: ("reverse", True), 27: ("reverse", False)}
+
+
 def apply(codes, state):
     codes = codes or [0]
     i = 0
@@ -33,18 +38,9 @@ def apply(codes, state):
         code = codes[i]
         if code == 0:
             state.update(fg=DEFAULT_FG, bg=DEFAULT_BG, bold=False, reverse=False, underline=False)
-        elif code == 1:
-            state["bold"] = True
-        elif code == 22:
-            state["bold"] = False
-        elif code == 4:
-            state["underline"] = True
-        elif code == 24:
-            state["underline"] = False
-        elif code == 7:
-            state["reverse"] = True
-        elif code == 27:
-            state["reverse"] = False
+        elif code in FLAG_CODES:
+            name, on = FLAG_CODES[code]
+            state[name] = on
         elif 30 <= code <= 37:
             state["fg"] = code - 30
         elif code == 39:

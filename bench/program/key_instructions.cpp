@@ -120,16 +120,8 @@ Counts CountKeys(const std::string& binary, const std::string& folder, const std
     return counts;
 }
 
-void CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-}
-
 void PrepareFolder(const std::string& folder, const std::vector<std::string>& calls) {
-    CopyFile(RAVN_SOURCE_DIR "/data/ZOVIDA.DAT", folder + "/ZOVIDA.DAT");
-    std::ofstream(folder + "/TEST.PAR", std::ios::binary) << ParText("SP9XYZ");
-    std::ofstream(folder + "/TEST.LOG", std::ios::binary) << ContestLog(LoggedEntries, calls);
+    WriteContestFolder(folder, RAVN_SOURCE_DIR "/data/ZOVIDA.DAT", LoggedEntries, calls);
 }
 
 double Mean(const std::vector<double>& values) {
@@ -182,7 +174,7 @@ int main(int argc, char** argv) {
     PrepareFolder(folder, calls);
     PrepareFolder(scpFolder, calls);
     const bool withDatabase = std::ifstream(DebianCalls).good();
-    if (withDatabase) CopyFile(DebianCalls, scpFolder + "/MASTER.SCP");
+    if (withDatabase) CopyWholeFile(DebianCalls, scpFolder + "/MASTER.SCP");
     std::printf("\nuser instructions per key (callgrind), %d entries typed into a log of %d: %s\n",
                 TypedEntries, LoggedEntries, binary.c_str());
     std::printf("  %-32s %28s %17s\n", "", "checked character", "key that echoes");

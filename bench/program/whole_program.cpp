@@ -157,17 +157,9 @@ std::string Format(const char* format, double value) {
     return text;
 }
 
-void CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-}
-
 // A contest folder: the prefix list, the station, the 2900-entry log.
 void PrepareFolder(const std::string& folder, const std::vector<std::string>& calls) {
-    CopyFile(RAVN_SOURCE_DIR "/data/ZOVIDA.DAT", folder + "/ZOVIDA.DAT");
-    std::ofstream(folder + "/TEST.PAR", std::ios::binary) << ParText("SP9XYZ");
-    std::ofstream(folder + "/TEST.LOG", std::ios::binary) << ContestLog(LoggedEntries, calls);
+    WriteContestFolder(folder, RAVN_SOURCE_DIR "/data/ZOVIDA.DAT", LoggedEntries, calls);
 }
 
 // One round of typing: the first half of the entries and the keys that
@@ -279,7 +271,7 @@ int main(int argc, char** argv) {
     const bool withDatabase = ReadKnownCalls(DebianCalls).empty();
     const long databaseCalls = KnownCalls.CallCount;
     ResetKnownCalls();
-    if (withDatabase) CopyFile(DebianCalls, scpFolder + "/MASTER.SCP");
+    if (withDatabase) CopyWholeFile(DebianCalls, scpFolder + "/MASTER.SCP");
     const std::vector<std::string> run = {binary, "TEST"};
     std::printf("ravnlog in a pty (xterm-256color, 80 x 25, C.UTF-8), everything on CPU %d: %s\n", cpu,
                 binary.c_str());

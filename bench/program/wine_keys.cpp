@@ -167,17 +167,9 @@ void TypeEntry(Contestants& all, const TypedEntry& entry) {
     TypeToAll(all, "\r", Uncounted);
 }
 
-void CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-}
-
 void PrepareFolder(const std::string& folder, const std::vector<std::string>& calls) {
     mkdir(folder.c_str(), 0700);
-    CopyFile(RAVN_SOURCE_DIR "/data/ZOVIDA.DAT", folder + "/ZOVIDA.DAT");
-    std::ofstream(folder + "/TEST.PAR", std::ios::binary) << ParText("SP9XYZ");
-    std::ofstream(folder + "/TEST.LOG", std::ios::binary) << ContestLog(LoggedEntries, calls);
+    WriteContestFolder(folder, RAVN_SOURCE_DIR "/data/ZOVIDA.DAT", LoggedEntries, calls);
 }
 
 std::string Format(const char* format, double value) {
@@ -222,7 +214,7 @@ int main(int argc, char** argv) {
     const bool withDatabase = access(DebianCalls, R_OK) == 0;
     PrepareFolder(folder + "/plain", calls);
     PrepareFolder(folder + "/scp", calls);
-    if (withDatabase) CopyFile(DebianCalls, folder + "/scp/MASTER.SCP");
+    if (withDatabase) CopyWholeFile(DebianCalls, folder + "/scp/MASTER.SCP");
     mkdir((folder + "/floor").c_str(), 0700);
 
     WineProgram plain{"ravnlog.exe", folder + "/prefix-plain", {}, {}, {}};
